@@ -1,0 +1,140 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Lifecycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime() : routines_(time_) {
+    if (current_)
+        Log::Error("a second Runtime was created while another exists; the new one is current");
+    previous_ = current_;
+    current_ = this;
+}
+
+Runtime::~Runtime() {
+    // Scenes go first, while the clocks, routines, timers and tweens they use still exist.
+    scenes_.UnloadAll();
+    FlushDestroys();
+    current_ = previous_;
+}
+
+void Runtime::Step(float realDelta) {
+    if (!(realDelta >= 0) || !std::isfinite(realDelta))
+        realDelta = 0;
+    time_.frameCount_ += 1;
+    time_.realDelta_ = realDelta;
+    time_.realTime_ += realDelta;
+    time_.frameDelta_ = std::min(realDelta, time_.maximumDelta_) * time_.timeScale_;
+    time_.gameTime_ += time_.frameDelta_;
+
+    DeliverInput();    // 1. pointer input, UI first
+    RunPhysicsSteps(); // 2. fixed steps of game time
+    RunFrame();        // 3. starts, frame calls, routines, timers, tweens, late calls, loads
+    EndFrame();        // 4. render, end-of-frame routines, deferred destroys
+}
+
+void Runtime::DeliverInput() {
+    pointer_.Deliver();
+}
+
+void Runtime::RunPhysicsSteps() {
+    time_.physicsAccumulator_ += time_.frameDelta_;
+    const double step = time_.physicsStep_;
+    // A little slack so that 0.02 s frames give exactly one step despite rounding.
+    while (time_.physicsAccumulator_ + 1e-9 >= step) {
+        time_.physicsAccumulator_ -= step;
+        time_.physicsTime_ += step;
+        time_.inPhysicsStep_ = true;
+        components_.StartPending();
+        components_.PhysicsStep();
+        tweens_.Advance(TweenUpdate::Physics, time_.physicsStep_);
+        if (physics_)
+            physics_->Simulate(time_.physicsStep_);
+        time_.inPhysicsStep_ = false;
+    }
+}
+
+void Runtime::RunFrame() {
+    components_.StartPending();
+    components_.Frame();
+    routines_.ResumeFrameWaits();
+    timers_.Advance(time_.gameTime_);
+    tweens_.Advance(TweenUpdate::GameTime, time_.frameDelta_);
+    tweens_.Advance(TweenUpdate::RealTime, time_.realDelta_);
+    components_.LateFrame();
+    scenes_.CompleteOperations(time_.frameCount_);
+}
+
+void Runtime::EndFrame() {
+    if (render_)
+        render_();
+    routines_.ResumeEndOfFrameWaits();
+    FlushDestroys();
+}
+
+void Runtime::QueueDestroy(Object* target) {
+    destroyQueue_.emplace_back(target);
+}
+
+void Runtime::FlushDestroys() {
+    // An OnDestroy may queue more; those go in the same flush.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* target = destroyQueue_[i].Get();
+        if (auto* object = dynamic_cast<SceneObject*>(target))
+            DestroyNow(object);
+        else if (auto* component = dynamic_cast<Component*>(target))
+            DestroyNow(component);
+    }
+    destroyQueue_.clear();
+    // Children before parents do not matter here: each holds only what it owns.
+    while (!graveyard_.objects.empty() || !graveyard_.components.empty() ||
+           !graveyard_.scenes.empty()) {
+        Graveyard dead = std::move(graveyard_);
+        graveyard_ = {};
+    }
+}
+
+void Runtime::WhenHierarchyUnlocked(std::function<void()> action) {
+    if (!action)
+        return;
+    if (hierarchyLock_ == 0) {
+        action();
+        return;
+    }
+    unlockedActions_.push_back(std::move(action));
+}
+
+void Runtime::NotifyDeactivated(const SceneObject& object) {
+    timers_.ObjectDeactivated(object);
+    tweens_.ObjectDeactivated(object);
+}
+
+void Runtime::NotifyDestroyed(const SceneObject& object) {
+    timers_.ObjectDestroyed(object);
+    tweens_.ObjectDestroyed(object);
+}
+
+HierarchyLock::HierarchyLock() {
+    ++Runtime::Current().hierarchyLock_;
+}
+
+HierarchyLock::~HierarchyLock() {
+    Runtime& runtime = Runtime::Current();
+    if (--runtime.hierarchyLock_ > 0)
+        return;
+    // An action may lock and unlock again; what it queues runs in that inner unlock.
+    while (!runtime.unlockedActions_.empty()) {
+        auto actions = std::move(runtime.unlockedActions_);
+        runtime.unlockedActions_.clear();
+        for (auto& action : actions)
+            action();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/input/PointerInput.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "engine/runtime/ComponentRegistry.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/timers/TimerManager.h"
+#include "engine/tweens/TweenManager.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// The physics world as the frame sees it: one fixed step of simulation, after which it
+/// delivers the trigger contacts that began in that step.
+class PhysicsSimulation {
+public:
+    virtual ~PhysicsSimulation() = default;
+    /// Pushes moved transforms in, advances `delta` seconds, delivers trigger contacts.
+    virtual void Simulate(float delta) = 0;
+};
+
+/// Owns everything one running game needs (clocks, scenes, routines, timers, tweens, input)
+/// and runs frames. One runtime exists at a time; game code reaches it through `Current()`.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime that exists now. Only valid while one does.
+    static Runtime& Current() { return *current_; }
+    static Runtime* TryCurrent() { return current_; }
+
+    /// Runs exactly one frame of `realDelta` seconds of real time.
+    void Step(float realDelta);
+
+    Time& GetTime() { return time_; }
+    SceneManager& Scenes() { return scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+    TimerManager& Timers() { return timers_; }
+    TweenManager& Tweens() { return tweens_; }
+    PointerInput& Pointer() { return pointer_; }
+    ComponentRegistry& Components() { return components_; }
+
+    /// The physics world stepped in phase 2; nullptr for none. Not owned.
+    void SetPhysics(PhysicsSimulation* physics) { physics_ = physics; }
+    /// Draws the frame in phase 4 (the window program sets it).
+    void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
+
+    /// Queues an object or component for destruction at the end of the frame.
+    void QueueDestroy(Object* target);
+    /// Runs `action` once no object is being activated, deactivated or destroyed: at once
+    /// when none is, else right after that change. The safe way to re-parent or destroy
+    /// from OnEnable, OnDisable or OnDestroy.
+    void WhenHierarchyUnlocked(std::function<void()> action);
+    bool HierarchyLocked() const { return hierarchyLock_ > 0; }
+
+    /// Keeps what was torn down until the end of the frame, when it is freed.
+    void Bury(std::unique_ptr<SceneObject> object) {
+        graveyard_.objects.push_back(std::move(object));
+    }
+    void Bury(std::unique_ptr<Component> component) {
+        graveyard_.components.push_back(std::move(component));
+    }
+    void Bury(std::unique_ptr<Scene> scene) { graveyard_.scenes.push_back(std::move(scene)); }
+
+    /// Lets game-time and real-time timers, tweens and routines know an object went inactive
+    /// or is about to be destroyed.
+    void NotifyDeactivated(const SceneObject& object);
+    void NotifyDestroyed(const SceneObject& object);
+
+private:
+    friend class HierarchyLock;
+
+    void DeliverInput();
+    void RunPhysicsSteps();
+    void RunFrame();
+    void EndFrame();
+    void FlushDestroys();
+
+    static Runtime* current_;
+    Runtime* previous_ = nullptr;
+
+    Time time_;
+    ComponentRegistry components_;
+    SceneManager scenes_;
+    RoutineScheduler routines_;
+    TimerManager timers_;
+    TweenManager tweens_;
+    PointerInput pointer_;
+    PhysicsSimulation* physics_ = nullptr;
+    std::function<void()> render_;
+    std::vector<Ref<Object>> destroyQueue_;
+    struct Graveyard {
+        std::vector<std::unique_ptr<SceneObject>> objects;
+        std::vector<std::unique_ptr<Component>> components;
+        std::vector<std::unique_ptr<Scene>> scenes;
+    } graveyard_;
+    std::vector<std::function<void()>> unlockedActions_;
+    int hierarchyLock_ = 0;
+};
+
+/// Held while the hierarchy is being traversed by activation, deactivation or destruction.
+class HierarchyLock {
+public:
+    HierarchyLock();
+    ~HierarchyLock();
+    HierarchyLock(const HierarchyLock&) = delete;
+    HierarchyLock& operator=(const HierarchyLock&) = delete;
+};
+
+} // namespace engine

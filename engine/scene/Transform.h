@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+/// Placement of one scene object: local position, rotation and scale relative to its
+/// parent, with the world placement derived (and cached until something above changes).
+/// The hierarchy itself is owned by the scene objects; these calls forward to them.
+class Transform final : public Object {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& Owner() const { return owner_; }
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation);
+    /// Degrees, each in [0, 360).
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    /// World scale, exact only without rotated non-uniform scale above.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    const Matrix4x4& LocalToWorld() const;
+    Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const;
+
+    /// Moves by an offset in world space (or in its own space when `local`).
+    void Translate(Vector3 offset, bool local = false);
+    /// Turns so that forward points at `target` (world space).
+    void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+
+    Transform* Parent() const;
+    /// Moves under `parent` (nullptr: a root of its scene). With `keepWorldPlacement` the
+    /// world position, rotation and scale stay as they were; otherwise the local ones do.
+    /// Refused while objects are being activated, deactivated or destroyed.
+    void SetParent(Transform* parent, bool keepWorldPlacement = true);
+    std::size_t ChildCount() const;
+    Transform* GetChild(std::size_t index) const;
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// A descendant by name, or by a path of names separated by "/"; nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+private:
+    friend class SceneObject;
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+    static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject& object);
+    static void MoveToScene(SceneObject& object, Scene& scene);
+
+    SceneObject& owner_;
+    Vector3 localPosition_ = Vector3::Zero();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
+    mutable Matrix4x4 world_ = Matrix4x4::Identity();
+    mutable Quaternion worldRotation_ = Quaternion::Identity();
+    mutable bool worldDirty_ = true;
+};
+
+} // namespace engine

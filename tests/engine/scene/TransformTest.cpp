@@ -1,0 +1,80 @@
+#include "engine/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr float Tolerance = 1e-4f;
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, Tolerance);
+    EXPECT_NEAR(actual.y, expected.y, Tolerance);
+    EXPECT_NEAR(actual.z, expected.z, Tolerance);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Runtime runtime;
+    SceneObject* parent = CreateObject("parent");
+    SceneObject* child = CreateObject("child", &parent->GetTransform());
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+};
+
+TEST_F(TransformTest, WorldPlacementFollowsTheParent) {
+    p.SetPosition({10, 0, 0});
+    p.SetRotation(Quaternion::Euler(0, 90, 0));
+    p.SetLocalScale({2, 2, 2});
+    c.SetLocalPosition({0, 0, 1});
+    ExpectNear(c.Position(), {12, 0, 0}); // forward of a parent turned right, scaled by 2
+    ExpectNear(c.Forward(), {1, 0, 0});
+    ExpectNear(c.LossyScale(), {2, 2, 2});
+
+    p.SetPosition({0, 5, 0}); // the cached world placement of the child must follow
+    ExpectNear(c.Position(), {2, 5, 0});
+    ExpectNear(c.InverseTransformPoint(c.Position()), {0, 0, 0});
+    ExpectNear(p.InverseTransformPoint({2, 5, 0}), {0, 0, 1});
+}
+
+TEST_F(TransformTest, SettingTheWorldPositionOfAChildWorksThroughTheParent) {
+    p.SetPosition({1, 2, 3});
+    p.SetRotation(Quaternion::Euler(30, 60, 0));
+    c.SetPosition({4, 4, 4});
+    ExpectNear(c.Position(), {4, 4, 4});
+    c.SetRotation(Quaternion::Euler(0, 45, 0));
+    ExpectNear(c.Forward(), Quaternion::Euler(0, 45, 0) * Vector3::Forward());
+}
+
+TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
+    SceneObject* other = CreateObject("other");
+    Transform& o = other->GetTransform();
+    o.SetPosition({0, 0, 10});
+    o.SetRotation(Quaternion::Euler(0, 180, 0));
+    p.SetPosition({3, 0, 0});
+    c.SetLocalPosition({1, 0, 0});
+
+    c.SetParent(&o, true);
+    ExpectNear(c.Position(), {4, 0, 0});
+    EXPECT_EQ(child->Parent(), other);
+
+    c.SetParent(&p, false);
+    c.SetLocalPosition({1, 0, 0});
+    c.SetParent(&o, false);
+    ExpectNear(c.LocalPosition(), {1, 0, 0});
+    ExpectNear(c.Position(), {-1, 0, 10});
+}
+
+TEST_F(TransformTest, SiblingOrder) {
+    SceneObject* second = CreateObject("second", &p);
+    SceneObject* third = CreateObject("third", &p);
+    third->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(p.GetChild(0), &third->GetTransform());
+    EXPECT_EQ(p.GetChild(1), &c);
+    EXPECT_EQ(second->GetTransform().SiblingIndex(), 2u);
+    EXPECT_TRUE(second->GetTransform().IsChildOf(p));
+    EXPECT_FALSE(p.IsChildOf(c));
+}
+
+} // namespace
+} // namespace engine

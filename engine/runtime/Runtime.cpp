@@ -1,6 +1,10 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/ads/AdNetwork.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/haptics/HapticsDevice.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Lifecycle.h"
 
 #include <algorithm>
@@ -15,13 +19,35 @@ Runtime::Runtime() : routines_(time_) {
         Log::Error("a second Runtime was created while another exists; the new one is current");
     previous_ = current_;
     current_ = this;
+    world_ = std::make_unique<PhysicsWorld>();
+    physics_ = world_.get();
+    audio_ = std::make_unique<SilentAudioDevice>();
+    haptics_ = std::make_unique<NoHapticsDevice>();
+    ads_ = std::make_unique<SimulatedAdNetwork>();
 }
 
 Runtime::~Runtime() {
     // Scenes go first, while the clocks, routines, timers and tweens they use still exist.
     scenes_.UnloadAll();
     FlushDestroys();
+    world_.reset();
     current_ = previous_;
+}
+
+void Runtime::SetPhysics(PhysicsSimulation* physics) {
+    physics_ = physics ? physics : world_.get();
+}
+
+void Runtime::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    audio_ = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
+}
+
+void Runtime::SetHapticsDevice(std::unique_ptr<HapticsDevice> device) {
+    haptics_ = device ? std::move(device) : std::make_unique<NoHapticsDevice>();
+}
+
+void Runtime::SetAdNetwork(std::unique_ptr<AdNetwork> network) {
+    ads_ = network ? std::move(network) : std::make_unique<SimulatedAdNetwork>();
 }
 
 void Runtime::Step(float realDelta) {
@@ -54,8 +80,7 @@ void Runtime::RunPhysicsSteps() {
         components_.StartPending();
         components_.PhysicsStep();
         tweens_.Advance(TweenUpdate::Physics, time_.physicsStep_);
-        if (physics_)
-            physics_->Simulate(time_.physicsStep_);
+        physics_->Simulate(time_.physicsStep_);
         time_.inPhysicsStep_ = false;
     }
 }

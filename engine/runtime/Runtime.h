@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/PointerInput.h"
+#include "engine/physics/PhysicsSimulation.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/runtime/ComponentRegistry.h"
 #include "engine/runtime/Time.h"
@@ -14,14 +15,10 @@
 
 namespace engine {
 
-/// The physics world as the frame sees it: one fixed step of simulation, after which it
-/// delivers the trigger contacts that began in that step.
-class PhysicsSimulation {
-public:
-    virtual ~PhysicsSimulation() = default;
-    /// Pushes moved transforms in, advances `delta` seconds, delivers trigger contacts.
-    virtual void Simulate(float delta) = 0;
-};
+class AdNetwork;
+class AudioDevice;
+class HapticsDevice;
+class PhysicsWorld;
 
 /// Owns everything one running game needs (clocks, scenes, routines, timers, tweens, input)
 /// and runs frames. One runtime exists at a time; game code reaches it through `Current()`.
@@ -47,8 +44,19 @@ public:
     PointerInput& Pointer() { return pointer_; }
     ComponentRegistry& Components() { return components_; }
 
-    /// The physics world stepped in phase 2; nullptr for none. Not owned.
-    void SetPhysics(PhysicsSimulation* physics) { physics_ = physics; }
+    /// The runtime's own physics world, stepped in phase 2 unless replaced.
+    PhysicsWorld& Physics() { return *world_; }
+    /// Steps another simulation in place of the world (a test's counter); nullptr: the world.
+    void SetPhysics(PhysicsSimulation* physics);
+
+    /// The devices the game plays through. Until set: silence, no haptics, the simulated
+    /// ad network. Tests install recording devices.
+    AudioDevice& Audio() { return *audio_; }
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+    HapticsDevice& Haptics() { return *haptics_; }
+    void SetHapticsDevice(std::unique_ptr<HapticsDevice> device);
+    AdNetwork& Ads() { return *ads_; }
+    void SetAdNetwork(std::unique_ptr<AdNetwork> network);
     /// Draws the frame in phase 4 (the window program sets it).
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
 
@@ -93,7 +101,11 @@ private:
     TimerManager timers_;
     TweenManager tweens_;
     PointerInput pointer_;
+    std::unique_ptr<PhysicsWorld> world_;
     PhysicsSimulation* physics_ = nullptr;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<HapticsDevice> haptics_;
+    std::unique_ptr<AdNetwork> ads_;
     std::function<void()> render_;
     std::vector<Ref<Object>> destroyQueue_;
     struct Graveyard {

@@ -1,0 +1,170 @@
+#include "content/DataReader.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace content {
+
+namespace {
+
+const char* KindOf(const nlohmann::ordered_json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::string:
+        return "text";
+    case nlohmann::json::value_t::boolean:
+        return "true or false";
+    case nlohmann::json::value_t::number_float:
+        return "a decimal number";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+        return "a whole number";
+    default:
+        return "something else";
+    }
+}
+
+} // namespace
+
+DataReader DataReader::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw DataError(file.string() + ": cannot be read (missing or not readable)");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+DataReader DataReader::Parse(std::string_view text, std::string fileName) {
+    auto source = std::make_shared<Source>();
+    source->name = std::move(fileName);
+    try {
+        source->root = nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        // The library's message carries the line and column.
+        throw DataError(source->name + ": is not valid JSON: " + error.what());
+    }
+    const auto* root = &source->root;
+    return DataReader(std::move(source), root, "");
+}
+
+std::string DataReader::Describe() const {
+    return file_->name + (where_.empty() ? std::string() : ": " + where_);
+}
+
+void DataReader::Fail(std::string_view expected) const {
+    throw DataError(Describe() + ": expected " + std::string(expected) + ", found " +
+                    KindOf(*value_) +
+                    (value_->is_primitive() && !value_->is_null() ? " " + value_->dump() : ""));
+}
+
+bool DataReader::Has(std::string_view name) const {
+    return value_->is_object() && value_->contains(name);
+}
+
+DataReader DataReader::operator[](std::string_view name) const {
+    if (!value_->is_object())
+        Fail("an object with a field \"" + std::string(name) + "\"");
+    auto it = value_->find(name);
+    const std::string path = where_.empty() ? std::string(name) : where_ + "." + std::string(name);
+    if (it == value_->end())
+        throw DataError(file_->name + ": " + path + ": is missing");
+    return DataReader(file_, &*it, path);
+}
+
+std::optional<DataReader> DataReader::Optional(std::string_view name) const {
+    if (!Has(name))
+        return std::nullopt;
+    return (*this)[name];
+}
+
+int DataReader::Int() const {
+    return Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int DataReader::Int(int min, int max) const {
+    const std::string range =
+        "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!value_->is_number_integer())
+        Fail(range);
+    const auto number = value_->get<long long>();
+    if (number < min || number > max)
+        Fail(range);
+    return static_cast<int>(number);
+}
+
+float DataReader::Float() const {
+    return Float(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+float DataReader::Float(float min, float max) const {
+    if (!value_->is_number())
+        Fail("a number");
+    const double number = value_->get<double>();
+    if (!std::isfinite(number) || number < min || number > max) {
+        std::ostringstream range;
+        range << "a number from " << min << " to " << max;
+        Fail(range.str());
+    }
+    return static_cast<float>(number);
+}
+
+bool DataReader::Bool() const {
+    if (!value_->is_boolean())
+        Fail("true or false");
+    return value_->get<bool>();
+}
+
+std::string DataReader::String() const {
+    if (!value_->is_string())
+        Fail("text");
+    return value_->get<std::string>();
+}
+
+std::string DataReader::Name() const {
+    std::string text = String();
+    if (text.empty())
+        Fail("a name that is not empty");
+    return text;
+}
+
+int DataReader::Choice(const std::vector<std::string_view>& names) const {
+    std::string expected = "one of";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";
+    if (!value_->is_string())
+        Fail(expected);
+    const auto text = value_->get<std::string>();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text)
+            return static_cast<int>(i);
+    Fail(expected);
+}
+
+std::vector<DataReader> DataReader::Array() const {
+    if (!value_->is_array())
+        Fail("a list");
+    std::vector<DataReader> items;
+    items.reserve(value_->size());
+    for (std::size_t i = 0; i < value_->size(); ++i)
+        items.push_back(DataReader(file_, &(*value_)[i], where_ + "[" + std::to_string(i) + "]"));
+    return items;
+}
+
+std::vector<std::string> DataReader::Keys() const {
+    if (!value_->is_object())
+        Fail("an object");
+    std::vector<std::string> keys;
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+} // namespace content

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticsDevice.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/Lifecycle.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ Runtime::Runtime() : routines_(time_) {
     audio_ = std::make_unique<SilentAudioDevice>();
     haptics_ = std::make_unique<NoHapticsDevice>();
     ads_ = std::make_unique<SimulatedAdNetwork>();
+    preferences_ = std::make_unique<MemoryPreferenceStore>();
 }
 
 Runtime::~Runtime() {
@@ -44,6 +46,10 @@ void Runtime::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
 
 void Runtime::SetHapticsDevice(std::unique_ptr<HapticsDevice> device) {
     haptics_ = device ? std::move(device) : std::make_unique<NoHapticsDevice>();
+}
+
+void Runtime::SetPreferences(std::unique_ptr<PreferenceStore> store) {
+    preferences_ = store ? std::move(store) : std::make_unique<MemoryPreferenceStore>();
 }
 
 void Runtime::SetAdNetwork(std::unique_ptr<AdNetwork> network) {

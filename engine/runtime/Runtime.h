@@ -19,6 +19,7 @@ class AdNetwork;
 class AudioDevice;
 class HapticsDevice;
 class PhysicsWorld;
+class PreferenceStore;
 
 /// Owns everything one running game needs (clocks, scenes, routines, timers, tweens, input)
 /// and runs frames. One runtime exists at a time; game code reaches it through `Current()`.
@@ -57,6 +58,9 @@ public:
     void SetHapticsDevice(std::unique_ptr<HapticsDevice> device);
     AdNetwork& Ads() { return *ads_; }
     void SetAdNetwork(std::unique_ptr<AdNetwork> network);
+    /// The player's saved values. In memory until the program installs the save file.
+    PreferenceStore& Preferences() { return *preferences_; }
+    void SetPreferences(std::unique_ptr<PreferenceStore> store);
     /// Draws the frame in phase 4 (the window program sets it).
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
 
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<HapticsDevice> haptics_;
     std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<PreferenceStore> preferences_;
     std::function<void()> render_;
     std::vector<Ref<Object>> destroyQueue_;
     struct Graveyard {

@@ -98,6 +98,7 @@ void Runtime::RunFrame() {
     timers_.Advance(time_.gameTime_);
     tweens_.Advance(TweenUpdate::GameTime, time_.frameDelta_);
     tweens_.Advance(TweenUpdate::RealTime, time_.realDelta_);
+    ads_->Advance(time_.RealTime());
     components_.LateFrame();
     scenes_.CompleteOperations(time_.frameCount_);
 }

@@ -1,0 +1,159 @@
+#include "engine/tweens/Tween.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/tweens/TweenManager.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+TweenManager* Manager() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? &runtime->Tweens() : nullptr;
+}
+
+TweenRecord* Record(Tween tween) {
+    TweenManager* manager = Manager();
+    return manager ? manager->Find(tween) : nullptr;
+}
+
+// The sequence owns the timing of the tweens inside it.
+bool TimingFixed(const TweenRecord& record, const char* setting) {
+    if (!record.nested)
+        return false;
+    Log::Error(std::string("cannot change the ") + setting +
+               " of a tween inside a sequence: the sequence's timeline is already laid out");
+    return true;
+}
+
+} // namespace
+
+Tween& Tween::SetEase(Ease ease, float overshoot) {
+    if (TweenRecord* record = Record(*this)) {
+        record->ease = ease;
+        record->overshoot = overshoot;
+    }
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    TweenRecord* record = Record(*this);
+    if (!record || TimingFixed(*record, "delay"))
+        return *this;
+    if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
+        Log::Error("a tween's delay must be 0 seconds or more; got " + std::to_string(seconds) +
+                   ", using 0");
+        seconds = 0.0f;
+    }
+    record->delay = seconds;
+    return *this;
+}
+
+Tween& Tween::SetUpdate(TweenUpdate update) {
+    if (TweenManager* manager = Manager())
+        manager->SetUpdate(*this, update);
+    return *this;
+}
+
+Tween& Tween::SetSpeedBased(bool speedBased) {
+    TweenRecord* record = Record(*this);
+    if (!record || TimingFixed(*record, "speed basis"))
+        return *this;
+    if (record->target == TweenTarget::Sequence) {
+        Log::Error("a sequence cannot be speed-based: its length is the sum of its parts");
+        return *this;
+    }
+    if (record->started) {
+        Log::Error("a tween can become speed-based only before it starts");
+        return *this;
+    }
+    record->speedBased = speedBased;
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    TweenRecord* record = Record(*this);
+    if (!record || TimingFixed(*record, "loops"))
+        return *this;
+    record->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    record->loopType = type;
+    return *this;
+}
+
+Tween& Tween::SetLink(SceneObject& object, TweenLink link) {
+    if (TweenManager* manager = Manager())
+        manager->SetLink(*this, object, link);
+    return *this;
+}
+
+Tween& Tween::OnStep(std::function<void()> action) {
+    if (TweenRecord* record = Record(*this)) {
+        record->onStep = std::move(action);
+        record->hasStep = static_cast<bool>(record->onStep);
+        record->replacedCallbacks |= TweenRecord::StepCallback;
+    }
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> action) {
+    if (TweenRecord* record = Record(*this)) {
+        record->onComplete = std::move(action);
+        record->replacedCallbacks |= TweenRecord::CompleteCallback;
+    }
+    return *this;
+}
+
+Tween& Tween::OnKill(std::function<void()> action) {
+    if (TweenRecord* record = Record(*this)) {
+        record->onKill = std::move(action);
+        record->replacedCallbacks |= TweenRecord::KillCallback;
+    }
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    if (TweenManager* manager = Manager())
+        manager->Kill(*this, complete);
+}
+
+void Tween::Pause() {
+    if (TweenManager* manager = Manager())
+        manager->SetPaused(*this, true);
+}
+
+void Tween::Play() {
+    if (TweenManager* manager = Manager())
+        manager->SetPaused(*this, false);
+}
+
+bool Tween::IsActive() const {
+    return Record(*this) != nullptr;
+}
+
+bool Tween::IsPlaying() const {
+    const TweenManager* manager = Manager();
+    return manager && manager->IsPlaying(*this);
+}
+
+float Tween::Elapsed() const {
+    const TweenManager* manager = Manager();
+    const TweenRecord* record = manager ? manager->FindLive(*this) : nullptr;
+    if (!record || !record->started)
+        return 0.0f;
+    return static_cast<float>(record->completedLoops) * record->duration + record->position;
+}
+
+float Tween::Duration() const {
+    const TweenManager* manager = Manager();
+    const TweenRecord* record = manager ? manager->FindLive(*this) : nullptr;
+    if (!record || (record->speedBased && !record->started))
+        return 0.0f;
+    return record->duration;
+}
+
+} // namespace engine

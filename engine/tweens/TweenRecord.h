@@ -1,0 +1,135 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/tweens/Easing.h"
+#include "engine/tweens/Tween.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+/// Up to four animated numbers: a float, a vector, a colour or a quaternion (x, y, z, w).
+using TweenValue = std::array<float, 4>;
+
+/// What a tween writes to.
+enum class TweenTarget : std::uint8_t {
+    Float,
+    Vector2,
+    Vector3,
+    Color,
+    Position,
+    LocalPosition,
+    PositionX,
+    PositionY,
+    PositionZ,
+    Rotation,
+    LocalRotation,
+    EulerAngles,
+    LocalEulerAngles,
+    LocalScale,
+    Sequence, // drives other tweens instead of a value
+};
+
+/// How the eased progress becomes a value.
+enum class TweenShape : std::uint8_t {
+    Lerp,  // from + (to - from) * s, component by component
+    Slerp, // quaternions along the shorter arc
+    Jump,  // straight across, with hops of `power` on y
+    Punch, // from + to * a decaying swing; `count` is the vibrato, `power` the elasticity
+};
+
+enum class TweenState : std::uint8_t {
+    Free,   // slot unused
+    Active, // running, waiting in its delay, or paused
+    Ending, // its OnComplete is running
+    Dead,   // ended; the slot is released once no callback is running
+};
+
+using TweenSetter =
+    std::variant<std::monostate, std::function<void(float)>, std::function<void(Vector2)>,
+                 std::function<void(Vector3)>, std::function<void(Color)>>;
+using TweenGetter = std::variant<std::monostate, std::function<float()>, std::function<Vector2()>,
+                                 std::function<Vector3()>, std::function<Color()>>;
+
+/// Everything the tween manager keeps about one tween. The factories in Tweens fill in the
+/// description (target, shape, values, duration, accessors); the manager owns the rest.
+/// Laid out so that updating a running tween touches two cache lines: the first holds its
+/// timing and values, the second its setter.
+struct alignas(64) TweenRecord {
+    static constexpr std::uint32_t NoList = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint8_t NoListKind = 0xff;
+    static constexpr std::uint8_t StepCallback = 1, CompleteCallback = 2, KillCallback = 4;
+
+    /// One item on a sequence's timeline: a tween, or a callback when `tween` is empty.
+    struct SequenceEntry {
+        float at = 0;
+        Tween tween;
+        std::function<void()> callback;
+    };
+
+    // First line: read on every update.
+    std::uint32_t listPosition = NoList;
+    std::uint8_t listKind = NoListKind; // which running list holds it
+    bool paused = false;
+    bool started = false;
+    bool linked = false;
+    bool hasStep = false; // onStep is set; saves reading it on every update
+    TweenTarget target = TweenTarget::Float;
+    TweenShape shape = TweenShape::Lerp;
+    Ease ease = DefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int completedLoops = 0;
+    float duration = 0; // one loop, seconds; before a speed-based tween starts, its speed
+    float position = 0; // seconds into the current loop
+    TweenValue from{};
+    TweenValue to{};
+
+    // Second line: the setter, and what a loop's end or a transform write needs.
+    TweenSetter setter;
+    float overshoot = DefaultOvershoot;
+    int loops = 1; // -1: forever
+    float delay = 0;
+    float delayElapsed = 0;
+    Ref<Transform> transform;
+
+    // Read when a tween starts, ends or changes, not on every update.
+    std::function<void()> onStep;
+    std::uint32_t serial = 0;
+    std::uint32_t slot = 0;
+    TweenState state = TweenState::Free;
+    TweenUpdate update = TweenUpdate::GameTime;
+    bool speedBased = false;
+    bool nested = false;   // driven by a sequence
+    bool advanced = false; // some time has been spent on it (its delay included)
+    bool done = false;     // inside a sequence: reached its end in this pass
+    std::uint8_t replacedCallbacks = 0;
+    TweenGetter getter;
+    std::function<void()> onComplete;
+    std::function<void()> onKill;
+    float power = 0;
+    int count = 1;
+    Quaternion startRotation = Quaternion::Identity();
+    Ref<SceneObject> linkedTo;
+    TweenLink link = TweenLink::EndOnDestroy;
+    std::uint32_t linkPosition = NoList;
+    Tween parent;        // the sequence that drives it
+    float lastTime = -1; // inside a sequence: its local time when last driven, -1 before that
+    // Sequences only.
+    std::vector<SequenceEntry> entries;
+    float lastAddedAt = 0;
+    float timelinePosition = -1; // where the children were last driven to; -1 before the start
+};
+
+} // namespace engine

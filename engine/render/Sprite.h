@@ -13,9 +13,11 @@ namespace engine {
 class Sprite {
 public:
     Sprite(std::string name, std::shared_ptr<const Texture> texture)
-        : name_(std::move(name)), texture_(std::move(texture)),
-          rect_{0, 0, static_cast<float>(texture_ ? texture_->Width() : 1),
-                static_cast<float>(texture_ ? texture_->Height() : 1)} {}
+        : name_(std::move(name)),
+          texture_(std::move(texture)), rect_{0, 0,
+                                              static_cast<float>(texture_ ? texture_->Width() : 1),
+                                              static_cast<float>(texture_ ? texture_->Height()
+                                                                          : 1)} {}
     Sprite(std::string name, std::shared_ptr<const Texture> texture, Rect rect, Vector2 pivot)
         : name_(std::move(name)), texture_(std::move(texture)), rect_(rect), pivot_(pivot) {}
 

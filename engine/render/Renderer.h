@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace engine {
+
+/// What every drawn component shares: the material it is drawn with (shared; may be empty,
+/// in which case the drawing program uses the renderer's own colour). A renderer is listed in
+/// the RenderRegistry while it is enabled on an active object.
+class Renderer : public Component {
+public:
+    const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
+private:
+    std::shared_ptr<Material> material_;
+};
+
+} // namespace engine

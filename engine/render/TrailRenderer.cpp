@@ -1,0 +1,52 @@
+#include "engine/render/TrailRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+#include <cmath>
+
+namespace engine {
+
+void TrailRenderer::SetTime(float seconds) {
+    ENGINE_REQUIRE(seconds >= 0.0f && std::isfinite(seconds),
+                   "trail on '" + Owner().Name() + "': the time must be 0 or more seconds");
+    time_ = seconds;
+}
+
+void TrailRenderer::SetWidth(float width) {
+    ENGINE_REQUIRE(width >= 0.0f && std::isfinite(width),
+                   "trail on '" + Owner().Name() + "': the width must be 0 or more world units");
+    width_ = width;
+}
+
+void TrailRenderer::SetMinVertexDistance(float distance) {
+    ENGINE_REQUIRE(distance >= 0.0f && std::isfinite(distance),
+                   "trail on '" + Owner().Name() +
+                       "': the distance between points must be 0 or more world units");
+    minVertexDistance_ = distance;
+}
+
+void TrailRenderer::OnEnable() {
+    RenderRegistry::Shared().Add(*this);
+}
+
+void TrailRenderer::OnLateFrame() {
+    const double now = Runtime::Current().GetTime().GameTime();
+    while (!points_.empty() && now - points_.front().time >= time_)
+        points_.pop_front();
+    if (!emitting_ || time_ <= 0.0f)
+        return;
+    const Vector3 position = GetTransform().Position();
+    if (points_.empty() ||
+        Vector3::Distance(points_.back().position, position) >= minVertexDistance_)
+        points_.push_back({position, now});
+}
+
+void TrailRenderer::OnDisable() {
+    RenderRegistry::Shared().Remove(*this);
+    points_.clear();
+}
+
+} // namespace engine

@@ -22,7 +22,8 @@ public:
     const std::vector<Color>& Pixels() const { return pixels_; }
     Color Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
     void SetPixel(int x, int y, Color colour) { pixels_[Index(x, y)] = colour; }
-    /// Bumped by every change, so a drawing program knows when to upload again.
+    /// Bumped by MarkChanged (call it after painting), so a drawing program knows when to
+    /// upload again.
     std::uint64_t Version() const { return version_; }
     void MarkChanged() { ++version_; }
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/MonoSingleton.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class AssetManager;
+class EditorGameSettings;
+class ShopManager;
+
+namespace Kel::Utility {
+class RemoteConfigManager;
+}
+
+namespace Kel::Managers {
+
+class GameManager;
+class PoolingManager;
+class SettingsManager;
+
+namespace Events {
+class EventManager;
+}
+
+/// The run-long owner of every manager, on the manager scene ("ManagerScene"). It creates the
+/// event bus, initialises the managers in a fixed order (which is also the order in which the
+/// callbacks of one event run) and then loads "LevelLoaderScene". Reached as
+/// `MainManager::Instance()`.
+///
+/// Accessors carry the names of the managers they return; inside this class a manager's type
+/// is therefore always written qualified (`Events::EventManager`, `::AssetManager`).
+class MainManager : public Utility::MonoSingleton<MainManager> {
+public:
+    MainManager();
+    ~MainManager() override;
+
+    /// The ordered start-up of every manager, then the additive load of "LevelLoaderScene".
+    /// Runs once per run: both the manager's own start-up and the boot scene's unloader call
+    /// it, and every call after the first returns at once. A step whose manager is missing
+    /// logs an error and ends the start-up there.
+    void Initialize();
+    /// True once Initialize has begun (it is not run again, even after a failed step).
+    bool IsInitialized() const { return initialized_; }
+
+    /// Waits 1 second of game time, then unloads the scene of that name at once.
+    void UnloadScene(std::string sceneName);
+
+    ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings.get(); }
+    Managers::GameManager* GameManager() const;
+    ::AssetManager* AssetManager() const { return assetManager.get(); }
+    ::ShopManager* ShopManager() const { return shopManager.get(); }
+    Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
+    Managers::PoolingManager* PoolingManager() const;
+    /// The event bus; null until Initialize has created it.
+    Events::EventManager* EventManager() const { return eventManager.get(); }
+    /// Created with the main manager.
+    Utility::RemoteConfigManager* RemoteConfigManager() const { return remoteConfigManager.get(); }
+
+    /// Path of the scene that holds the current level; empty until a level was loaded.
+    const std::string& LastLoadedScene() const { return lastLoadedScene; }
+    void SetLastLoadedScene(std::string path) { lastLoadedScene = std::move(path); }
+    /// The level object placed from a template, when levels are templates; null otherwise.
+    engine::SceneObject* LastLoadedSceneTemplate() const { return lastLoadedSceneTemplate.Get(); }
+    void SetLastLoadedSceneTemplate(engine::SceneObject* level) { lastLoadedSceneTemplate = level; }
+
+    /// What the manager scene assigns before the manager starts up.
+    void SetEditorGameSettings(std::shared_ptr<::EditorGameSettings> settings);
+    void SetGameManager(Managers::GameManager* manager);
+    void SetAssetManager(std::shared_ptr<::AssetManager> assets);
+    void SetShopManager(std::shared_ptr<::ShopManager> shop);
+    void SetSettingsManager(std::shared_ptr<Managers::SettingsManager> settings);
+    void SetPoolingManager(Managers::PoolingManager* pools);
+
+protected:
+    void OnCreate() override;
+
+private:
+    engine::Routine UnloadSceneRoutine(std::string sceneName);
+
+    // A missing manager is logged by name and ends the start-up.
+    bool Require(bool present, const char* manager);
+
+    std::shared_ptr<::EditorGameSettings> editorGameSettings;
+    engine::Ref<Managers::GameManager> gameManager;
+    std::shared_ptr<::AssetManager> assetManager;
+    std::shared_ptr<::ShopManager> shopManager;
+    std::shared_ptr<Managers::SettingsManager> settingsManager;
+    engine::Ref<Managers::PoolingManager> poolingManager;
+    std::unique_ptr<Events::EventManager> eventManager;
+    std::unique_ptr<Utility::RemoteConfigManager> remoteConfigManager;
+    std::string lastLoadedScene;
+    engine::Ref<engine::SceneObject> lastLoadedSceneTemplate;
+    bool initialized_ = false;
+};
+
+} // namespace Kel::Managers

@@ -1,0 +1,12 @@
+#include "data/PrefFloatData.h"
+
+#include "data/Preferences.h"
+
+namespace Kel::Managers {
+
+void PrefFloatData::SetFloat(float value) {
+    _val = value;
+    Data::Preferences().SetFloat(PrefName, value);
+}
+
+} // namespace Kel::Managers

@@ -1,0 +1,12 @@
+#include "data/PrefIntData.h"
+
+#include "data/Preferences.h"
+
+namespace Kel::Managers {
+
+void PrefIntData::SetInt(int value) {
+    _val = value;
+    Data::Preferences().SetInt(PrefName, value);
+}
+
+} // namespace Kel::Managers

@@ -1,0 +1,12 @@
+#include "data/PrefStringData.h"
+
+#include "data/Preferences.h"
+
+namespace Kel::Managers {
+
+void PrefStringData::SetString(std::string value) {
+    _val = std::move(value);
+    Data::Preferences().SetString(PrefName, _val);
+}
+
+} // namespace Kel::Managers

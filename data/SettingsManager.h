@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+namespace Kel::Managers {
+
+/// The player's three switches (vibration, sound effects, music), kept in the preference
+/// store as 1 (on) or 0 (off). Vibration changes are announced as VibrationChange.
+class SettingsManager {
+public:
+    static constexpr std::string_view VibrationKey = "VibrationState";
+    static constexpr std::string_view SoundFxKey = "SoundFxState";
+    static constexpr std::string_view MusicKey = "MusicState";
+
+    /// Reads the three switches (a missing key is on; only a stored 1 is on), then raises
+    /// VibrationChange with the vibration state so that everything subscribed shows it.
+    void Initialize();
+
+    bool VibOn() const { return vibOn; }
+    /// Stores the vibration switch and raises VibrationChange, also when it did not change.
+    void ChangeVib(bool newVib);
+
+    bool SoundFx() const { return soundFx; }
+    /// Stores the sound switch and lets the audio manager play or drop sounds from now on;
+    /// a sound already playing goes on.
+    void SetSoundFx(bool value);
+
+    bool Music() const { return music; }
+    /// Stores the music switch; the game plays no music, so nothing else changes.
+    void SetMusic(bool value);
+
+private:
+    bool vibOn = true;
+    bool soundFx = true;
+    bool music = true;
+};
+
+} // namespace Kel::Managers

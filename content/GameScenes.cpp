@@ -1,0 +1,74 @@
+#include "content/GameScenes.h"
+
+#include "content/AssetManagerLoader.h"
+#include "content/GameSettingsLoader.h"
+#include "content/LevelManagerLoader.h"
+#include "content/LevelScenes.h"
+#include "content/PoolTemplates.h"
+#include "content/PoolingDataLoader.h"
+#include "core/AssetManager.h"
+#include "core/EditorGameSettings.h"
+#include "core/MainManager.h"
+#include "data/SettingsManager.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/SpriteFactory.h"
+#include "levels/GameManager.h"
+#include "levels/LevelManager.h"
+#include "levels/SceneUnloader.h"
+#include "services/PoolingManager.h"
+#include "services/ScriptablePooling.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* ManagerScenePath = "scenes/ManagerScene.scene";
+constexpr const char* EmptyScenePath = "scenes/EmptyScene.scene";
+
+void AddSprites(AssetSources& sources) {
+    const engine::Color on{1, 1, 1, 1};
+    const engine::Color off{0.55f, 0.55f, 0.6f, 1};
+    sources.sprites["vibration_on"] = engine::SpriteFactory::Vibration(96, on);
+    sources.sprites["vibration_off"] = engine::SpriteFactory::Vibration(96, off);
+}
+
+} // namespace
+
+GameContent LoadGameContent() {
+    GameContent content;
+    AddSprites(content.sources);
+    AddPoolTemplates(content.sources);
+    content.settings = LoadGameSettingsFile();
+    content.assets = LoadAssetManagerFile(content.sources);
+    content.levels = LoadLevelManagerFile();
+    content.pools = LoadPoolingDataFile(content.sources);
+    return content;
+}
+
+void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content) {
+    scenes.Register(ManagerScenePath, [content](engine::Scene& scene) {
+        using namespace Kel::Managers;
+        engine::SceneObject* root = scene.CreateObject("Managers");
+        // The main manager comes first: its OnCreate starts everything, so every other
+        // manager must already be on the object when the builder ends.
+        auto* main = root->AddComponent<MainManager>();
+        main->SetEditorGameSettings(content.settings);
+        main->SetAssetManager(content.assets);
+        main->SetSettingsManager(std::make_shared<SettingsManager>());
+        auto* pools = root->AddComponent<PoolingManager>();
+        pools->poolingData = content.pools;
+        pools->poolParent = &engine::CreateObject("Pool", &root->GetTransform())->GetTransform();
+        main->SetPoolingManager(pools);
+        main->SetGameManager(root->AddComponent<GameManager>());
+    });
+    scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
+        scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();
+    });
+    RegisterLevelScenes(scenes, content.levels);
+}
+
+void StartGame(engine::SceneManager& scenes) {
+    scenes.Load("ManagerScene", engine::LoadMode::Single);
+}
+
+} // namespace content

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "content/AssetSources.h"
+
+#include <memory>
+
+class AssetManager;
+class EditorGameSettings;
+
+namespace engine {
+class SceneManager;
+}
+namespace Kel::Managers {
+class LevelManager;
+namespace Pool {
+class ScriptablePooling;
+}
+} // namespace Kel::Managers
+
+namespace content {
+
+/// Everything the game's data files describe, read and checked before anything starts.
+struct GameContent {
+    AssetSources sources;
+    std::shared_ptr<EditorGameSettings> settings;
+    std::shared_ptr<AssetManager> assets;
+    std::shared_ptr<Kel::Managers::LevelManager> levels;
+    std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
+};
+
+/// Builds the game's sprites and templates and reads assets/*.json. Throws DataError naming
+/// the file and the field of the first problem; the game does not start on broken data.
+GameContent LoadGameContent();
+
+/// Registers the game's scenes: "ManagerScene" (the main manager and the run-long managers),
+/// "EmptyScene" (the boot scene with the scene unloader), "LevelLoaderScene" and the levels.
+void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content);
+
+/// Loads "ManagerScene" as the only scene; its main manager starts the game from there.
+void StartGame(engine::SceneManager& scenes);
+
+} // namespace content

@@ -1,0 +1,348 @@
+#include "ContactRecorder.h"
+
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using engine::testing::ContactRecorder;
+using Names = std::vector<std::string>;
+
+namespace engine {
+namespace {
+
+constexpr float Step = 0.02f;
+
+// A wall (a solid box two metres high, x from -0.5 to 0.5) and an arrow (a trigger sphere of
+// radius 0.1) that the test moves by code between steps, as the game moves its arrows.
+class TriggerContactTest : public ::testing::Test {
+protected:
+    Runtime runtime;
+    PhysicsWorld& physics = runtime.Physics();
+    SceneObject* wall = nullptr;
+    SceneObject* arrow = nullptr;
+    ContactRecorder* wallLog = nullptr;
+    ContactRecorder* arrowLog = nullptr;
+
+    void SetUp() override {
+        wall = CreateObject("wall");
+        wall->GetTransform().SetPosition({0, 1, 0});
+        wall->AddComponent<BoxCollider>(Vector3{1, 2, 1});
+        wallLog = wall->AddComponent<ContactRecorder>();
+        arrow = CreateObject("arrow");
+        arrow->AddComponent<SphereCollider>(0.1f)->SetTrigger(true);
+        arrowLog = arrow->AddComponent<ContactRecorder>();
+        ArrowTo(-2);
+    }
+
+    void ArrowTo(float x) { arrow->GetTransform().SetPosition({x, 1, 0}); }
+
+    /// Steps with the arrow at x, returning how many contacts the wall got in that step.
+    std::size_t StepAt(float x) {
+        const std::size_t before = wallLog->contacts.size();
+        ArrowTo(x);
+        runtime.Step(Step);
+        return wallLog->contacts.size() - before;
+    }
+};
+
+TEST_F(TriggerContactTest, PassingThroughGivesOneContactToBothObjects) {
+    EXPECT_EQ(StepAt(-0.65f), 0u); // 0.05 short of the wall
+    EXPECT_EQ(StepAt(-0.55f), 1u); // touching: reported in this very step
+    EXPECT_EQ(wallLog->contacts, (Names{"arrow"}));
+    EXPECT_EQ(arrowLog->contacts, (Names{"wall"}));
+    for (float x = -0.45f; x < 0.6f; x += 0.1f)
+        EXPECT_EQ(StepAt(x), 0u) << "still inside at " << x;
+    EXPECT_EQ(StepAt(0.7f), 0u);  // out the other side
+    EXPECT_EQ(StepAt(0.55f), 1u); // and back in
+    EXPECT_EQ(arrowLog->contacts, (Names{"wall", "wall"}));
+}
+
+TEST_F(TriggerContactTest, AFastArrowSteppedThroughReportsOnce) {
+    std::size_t total = 0;
+    for (float x = -3; x <= 3; x += 0.25f)
+        total += StepAt(x);
+    EXPECT_EQ(total, 1u);
+    EXPECT_EQ(arrowLog->contacts.size(), 1u);
+}
+
+TEST_F(TriggerContactTest, EveryLiveComponentOnBothObjectsHearsOfIt) {
+    auto* second = wall->AddComponent<ContactRecorder>();
+    auto* disabled = wall->AddComponent<ContactRecorder>();
+    disabled->SetEnabled(false);
+    StepAt(0);
+    EXPECT_EQ(second->contacts, (Names{"arrow"}));
+    EXPECT_TRUE(disabled->contacts.empty());
+    EXPECT_EQ(wallLog->contacts, (Names{"arrow"}));
+}
+
+TEST_F(TriggerContactTest, ContactsNeedALiveTriggerOnAnotherObjectOnLayersThatMeet) {
+    // A solid ball on the arrow's place instead of the trigger: solids report nothing.
+    arrow->GetComponent<SphereCollider>()->SetTrigger(false);
+    EXPECT_EQ(StepAt(0), 0u);
+    arrow->GetComponent<SphereCollider>()->SetTrigger(true);
+    EXPECT_EQ(StepAt(0), 1u); // a trigger again: a new contact
+    EXPECT_EQ(StepAt(5), 0u);
+
+    wall->SetLayer(5);
+    arrow->SetLayer(6);
+    physics.SetLayersCollide(5, 6, false);
+    EXPECT_EQ(StepAt(0), 0u);
+    physics.SetLayersCollide(5, 6, true);
+    EXPECT_EQ(StepAt(0), 1u);
+    EXPECT_EQ(StepAt(5), 0u);
+
+    arrow->GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(StepAt(0), 0u);
+    arrow->GetComponent<SphereCollider>()->SetEnabled(true);
+    wall->SetActive(false);
+    EXPECT_EQ(StepAt(0), 0u);
+    EXPECT_EQ(arrowLog->contacts, (Names{"wall", "wall"}));
+
+    // Colliders of one object never touch each other, whatever their flags.
+    arrow->AddComponent<BoxCollider>(Vector3{3, 3, 3});
+    EXPECT_EQ(StepAt(0), 0u);
+    EXPECT_EQ(arrowLog->contacts.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, TriggersMeetTriggersAndMovingBodies) {
+    SceneObject* zone = CreateObject("zone");
+    zone->GetTransform().SetPosition({10, 1, 0});
+    zone->AddComponent<BoxCollider>(Vector3{2, 2, 2})->SetTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactRecorder>();
+    StepAt(9.5f);
+    EXPECT_EQ(zoneLog->contacts, (Names{"arrow"}));
+    EXPECT_EQ(arrowLog->contacts, (Names{"zone"}));
+
+    // An enemy walking into the zone: a kinematic body moved by code.
+    SceneObject* enemy = CreateObject("enemy");
+    enemy->GetTransform().SetPosition({14, 0, 0});
+    enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+    enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
+    for (int i = 0; i < 60; ++i) {
+        enemy->GetTransform().Translate({-0.05f, 0, 0});
+        StepAt(20);
+    }
+    EXPECT_EQ(zoneLog->contacts, (Names{"arrow", "enemy"}));
+
+    // A crate falling through a zone under it.
+    SceneObject* crate = CreateObject("crate");
+    crate->GetTransform().SetPosition({-10, 5, 0});
+    crate->AddComponent<BoxCollider>(Vector3{0.5f, 0.5f, 0.5f});
+    crate->AddComponent<Rigidbody>();
+    auto* crateLog = crate->AddComponent<ContactRecorder>();
+    SceneObject* pit = CreateObject("pit");
+    pit->GetTransform().SetPosition({-10, 2, 0});
+    pit->AddComponent<SphereCollider>(0.5f)->SetTrigger(true);
+    for (int i = 0; i < 100; ++i)
+        StepAt(20);
+    EXPECT_EQ(crateLog->contacts, (Names{"pit"}));
+}
+
+TEST_F(TriggerContactTest, ABodysOwnTriggersNeverReportItsOwnColliders) {
+    SceneObject* enemy = CreateObject("enemy");
+    enemy->GetTransform().SetPosition({10, 0, 0});
+    enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+    enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
+    enemy->AddComponent<CapsuleCollider>(0.5f, 2.2f, 1, Vector3{0, 1, 0})->SetTrigger(true);
+    auto* enemyLog = enemy->AddComponent<ContactRecorder>();
+    SceneObject* head = CreateObject("head", &enemy->GetTransform());
+    head->GetTransform().SetLocalPosition({0, 1.4f, 0});
+    head->AddComponent<SphereCollider>(0.25f)->SetTrigger(true);
+    auto* headLog = head->AddComponent<ContactRecorder>();
+    StepAt(20);
+    StepAt(20);
+    EXPECT_TRUE(enemyLog->contacts.empty());
+    EXPECT_TRUE(headLog->contacts.empty());
+    // The arrow at the head touches the head trigger and the hit zone capsule, not the box.
+    arrow->GetTransform().SetPosition({10, 1.5f, 0});
+    runtime.Step(Step);
+    EXPECT_EQ(arrowLog->contacts, (Names{"enemy", "head"}));
+    EXPECT_EQ(enemyLog->contacts, (Names{"arrow"}));
+    EXPECT_EQ(headLog->contacts, (Names{"arrow"}));
+}
+
+TEST_F(TriggerContactTest, ArrowTeleportedByCodeIsMetWhereItNowIs) {
+    EXPECT_EQ(StepAt(-2), 0u);
+    EXPECT_EQ(StepAt(0.3f), 1u);
+    EXPECT_EQ(StepAt(8), 0u);
+    EXPECT_EQ(StepAt(-0.3f), 1u);
+}
+
+TEST_F(TriggerContactTest, CallbackThatDeactivatesTheArrowIsSafe) {
+    // A second target overlapping the first, so the arrow starts two contacts in one step.
+    SceneObject* shield = CreateObject("shield");
+    shield->GetTransform().SetPosition({0, 1, 0});
+    shield->AddComponent<SphereCollider>(0.6f);
+    auto* shieldLog = shield->AddComponent<ContactRecorder>();
+    arrowLog->onContact = [&](Collider&) { arrow->SetActive(false); };
+    StepAt(0);
+    EXPECT_FALSE(arrow->ActiveInHierarchy());
+    // Whoever came first heard of it; after the arrow went, nobody else did.
+    EXPECT_EQ(arrowLog->contacts.size(), 1u);
+    EXPECT_LE(wallLog->contacts.size() + shieldLog->contacts.size(), 1u);
+    for (int i = 0; i < 5; ++i)
+        StepAt(0);
+    EXPECT_EQ(arrowLog->contacts.size(), 1u);
+    // Pooled and shot again, it reports afresh.
+    arrowLog->onContact = nullptr;
+    arrow->SetActive(true);
+    StepAt(0);
+    EXPECT_EQ(arrowLog->contacts.size(), 3u);
+}
+
+TEST_F(TriggerContactTest, CallbackThatDestroysTheOtherObjectIsSafe) {
+    // An enemy of three colliders: the arrow touches all three in the same step.
+    SceneObject* enemy = CreateObject("enemy");
+    enemy->GetTransform().SetPosition({5, 0, 0});
+    enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+    enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
+    enemy->AddComponent<SphereCollider>(0.3f, Vector3{0, 1.1f, 0});
+    enemy->AddComponent<CapsuleCollider>(0.5f, 2.2f, 1, Vector3{0, 1, 0})->SetTrigger(true);
+    auto* enemyLog = enemy->AddComponent<ContactRecorder>();
+    arrowLog->onContact = [](Collider& other) { DestroyNow(&other.Owner()); };
+    const Ref<SceneObject> enemyRef = enemy;
+    StepAt(5);
+    EXPECT_FALSE(enemyRef);
+    EXPECT_EQ(arrowLog->contacts, (Names{"enemy"}));
+    (void)enemyLog; // destroyed with its object
+
+    // The same with the end-of-frame Destroy: the enemy lives on to the frame's end, and the
+    // contacts of this step still reach it.
+    SceneObject* second = CreateObject("second");
+    second->GetTransform().SetPosition({-5, 0, 0});
+    second->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
+    auto* secondLog = second->AddComponent<ContactRecorder>();
+    secondLog->onContact = [&](Collider&) { Destroy(second); };
+    arrowLog->onContact = nullptr;
+    const Ref<SceneObject> secondRef = second;
+    StepAt(-5);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(arrowLog->contacts, (Names{"enemy", "second"}));
+    EXPECT_EQ(physics.ColliderCount(), 2u); // the wall and the arrow
+}
+
+TEST_F(TriggerContactTest, CallbackThatDisablesCollidersOrMovesThingsIsSafe) {
+    SceneObject* shield = CreateObject("shield");
+    shield->GetTransform().SetPosition({0, 1, 0});
+    auto* shieldCollider = shield->AddComponent<SphereCollider>(0.6f);
+    wallLog->onContact = [&](Collider& other) {
+        other.SetEnabled(false);
+        shieldCollider->SetEnabled(false);
+        wall->GetTransform().SetPosition({50, 0, 0});
+        CreateObject("spark")->AddComponent<SphereCollider>(1.0f)->SetTrigger(true);
+    };
+    StepAt(0);
+    for (int i = 0; i < 3; ++i)
+        StepAt(0);
+    EXPECT_EQ(wallLog->contacts.size(), 1u);
+    EXPECT_FALSE(arrow->GetComponent<SphereCollider>()->Enabled());
+}
+
+// Many fast arrows and walking enemies: every contact start must match what an exhaustive
+// test of every arrow against every collider says, step by step.
+TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
+    Runtime runtime;
+    Random random(5);
+    struct Enemy {
+        SceneObject* object;
+        Vector3 velocity;
+    };
+    struct Arrow {
+        SceneObject* object;
+        Vector3 velocity;
+        ContactRecorder* log;
+    };
+    std::vector<Enemy> enemies;
+    std::vector<Arrow> arrows;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* enemy = CreateObject("enemy " + std::to_string(i));
+        enemy->GetTransform().SetPosition(
+            {random.Range(-4.0f, 4.0f), 0, random.Range(-4.0f, 4.0f)});
+        enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+        enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
+        enemy->AddComponent<SphereCollider>(0.2f, Vector3{0, 1.4f, 0});
+        enemies.push_back({enemy, {random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)}});
+    }
+    for (int i = 0; i < 60; ++i) {
+        SceneObject* arrow = CreateObject("arrow " + std::to_string(i));
+        arrow->GetTransform().SetPosition(
+            {random.Range(-5.0f, 5.0f), random.Range(0.0f, 2.0f), random.Range(-5.0f, 5.0f)});
+        arrow->AddComponent<SphereCollider>(0.08f)->SetTrigger(true);
+        arrows.push_back({arrow, random.OnUnitSphere() * random.Range(2.0f, 30.0f),
+                          arrow->AddComponent<ContactRecorder>()});
+    }
+    // Arrows do not meet arrows here, so only arrow against enemy pairs count.
+    runtime.Physics().SetLayersCollide(0, 0, true);
+    for (Arrow& arrow : arrows)
+        arrow.object->SetLayer(1);
+    runtime.Physics().SetLayersCollide(1, 1, false);
+
+    auto overlapping = [&] {
+        std::set<std::pair<int, int>> pairs; // arrow, enemy * 2 + (0 body, 1 head)
+        for (int a = 0; a < static_cast<int>(arrows.size()); ++a) {
+            const ColliderShape tip =
+                ColliderShape::Sphere(arrows[a].object->GetTransform().Position(), 0.08f);
+            for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
+                const Vector3 at = enemies[e].object->GetTransform().Position();
+                const ColliderShape body = ColliderShape::Box(
+                    at + Vector3{0, 0.6f, 0}, Quaternion::Identity(), {0.3f, 0.6f, 0.2f});
+                const ColliderShape head = ColliderShape::Sphere(at + Vector3{0, 1.4f, 0}, 0.2f);
+                if (ColliderShape::Overlap(tip, body))
+                    pairs.insert({a, e * 2});
+                if (ColliderShape::Overlap(tip, head))
+                    pairs.insert({a, e * 2 + 1});
+            }
+        }
+        return pairs;
+    };
+
+    std::set<std::pair<int, int>> before;
+    std::size_t starts = 0;
+    for (int step = 0; step < 150; ++step) {
+        for (Arrow& arrow : arrows) {
+            Vector3 p = arrow.object->GetTransform().Position() + arrow.velocity * Step;
+            // Bounce inside the field.
+            if (std::fabs(p.x) > 5)
+                arrow.velocity.x = -arrow.velocity.x;
+            if (p.y < 0 || p.y > 2)
+                arrow.velocity.y = -arrow.velocity.y;
+            if (std::fabs(p.z) > 5)
+                arrow.velocity.z = -arrow.velocity.z;
+            arrow.object->GetTransform().SetPosition(p);
+            arrow.log->contacts.clear();
+        }
+        for (Enemy& enemy : enemies)
+            enemy.object->GetTransform().Translate(enemy.velocity * Step);
+        runtime.Step(Step);
+
+        const auto now = overlapping();
+        for (int a = 0; a < static_cast<int>(arrows.size()); ++a) {
+            std::multiset<std::string> expected;
+            for (const auto& [arrow, touched] : now)
+                if (arrow == a && !before.count({arrow, touched}))
+                    expected.insert(enemies[touched / 2].object->Name());
+            const std::multiset<std::string> got(arrows[a].log->contacts.begin(),
+                                                 arrows[a].log->contacts.end());
+            EXPECT_EQ(got, expected) << "arrow " << a << " in step " << step;
+            starts += expected.size();
+        }
+        before = now;
+    }
+    EXPECT_GT(starts, 30u); // the arrows did meet the enemies
+}
+
+} // namespace
+} // namespace engine

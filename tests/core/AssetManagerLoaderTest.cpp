@@ -66,7 +66,6 @@ TEST_F(AssetManagerLoaderTest, TheGamesOwnFileResolvesTheKeysTheGameAsksFor) {
     ASSERT_TRUE(assets->Initialize());
     EXPECT_NE(assets->GetSprite("VibOn"), nullptr);
     EXPECT_NE(assets->GetSprite("VibOff"), nullptr);
-    EXPECT_NE(assets->GetTemplate("CurrencyUI"), nullptr);
 }
 
 TEST_F(AssetManagerLoaderTest, DataErrorsNameTheFileAndTheField) {

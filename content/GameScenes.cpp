@@ -6,15 +6,22 @@
 #include "content/LevelScenes.h"
 #include "content/PoolTemplates.h"
 #include "content/PoolingDataLoader.h"
+#include "content/SoundDataLoader.h"
 #include "core/AssetManager.h"
 #include "core/EditorGameSettings.h"
 #include "core/MainManager.h"
 #include "data/SettingsManager.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
+#include "input/InputManager.h"
+#include "input/Joystick.h"
 #include "levels/GameManager.h"
 #include "levels/LevelManager.h"
 #include "levels/SceneUnloader.h"
+#include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptablePooling.h"
 
@@ -32,6 +39,22 @@ void AddSprites(AssetSources& sources) {
     sources.sprites["vibration_off"] = engine::SpriteFactory::Vibration(96, off);
 }
 
+// The level waits for the first hold: an undrawn joystick over the whole screen raises it.
+// It lets the pointer through, so the buttons keep their presses and the hold input of the
+// menu sees the same press.
+Kel::InputSystem::Joystick* AddHoldJoystick(engine::SceneObject& root) {
+    engine::SceneObject* canvas = engine::CreateObject("Input Canvas", &root.GetTransform());
+    canvas->AddComponent<engine::Canvas>();
+    engine::SceneObject* area = engine::CreateObject("Joystick", &canvas->GetTransform());
+    auto* rect = area->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    area->AddComponent<engine::Image>()->SetColour({1, 1, 1, 0});
+    auto* joystick = area->AddComponent<Kel::InputSystem::Joystick>();
+    joystick->showGraphics = false;
+    return joystick;
+}
+
 } // namespace
 
 GameContent LoadGameContent() {
@@ -42,6 +65,7 @@ GameContent LoadGameContent() {
     content.assets = LoadAssetManagerFile(content.sources);
     content.levels = LoadLevelManagerFile();
     content.pools = LoadPoolingDataFile(content.sources);
+    content.sounds = LoadSoundDataFile();
     return content;
 }
 
@@ -60,6 +84,12 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         pools->poolParent = &engine::CreateObject("Pool", &root->GetTransform())->GetTransform();
         main->SetPoolingManager(pools);
         main->SetGameManager(root->AddComponent<GameManager>());
+        auto* audio = root->AddComponent<AudioManager>();
+        audio->scriptableAudio = content.sounds;
+        main->SetAudioManager(audio);
+        auto* input = root->AddComponent<InputManager>();
+        input->controlSystem = AddHoldJoystick(*root);
+        main->SetInputManager(input);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();

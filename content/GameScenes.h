@@ -12,6 +12,9 @@ class SceneManager;
 }
 namespace Kel::Managers {
 class LevelManager;
+namespace Audio {
+class ScriptableAudio;
+}
 namespace Pool {
 class ScriptablePooling;
 }
@@ -26,6 +29,7 @@ struct GameContent {
     std::shared_ptr<AssetManager> assets;
     std::shared_ptr<Kel::Managers::LevelManager> levels;
     std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
+    std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> sounds;
 };
 
 /// Builds the game's sprites and templates and reads assets/*.json. Throws DataError naming

@@ -8,7 +8,9 @@
 #include "data/SettingsManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "input/InputManager.h"
 #include "levels/GameManager.h"
+#include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 
 #include <string>
@@ -65,9 +67,18 @@ void MainManager::Initialize() {
         return;
     poolingManager->Initialize();
 
+    // After the settings manager: it reads the sound switch.
+    if (!Require(audioManager.IsAlive(), "audio manager"))
+        return;
+    audioManager->Initialize();
+
     if (!Require(gameManager.IsAlive(), "game manager"))
         return;
     gameManager->Initialize();
+
+    if (!Require(inputManager.IsAlive(), "input manager"))
+        return;
+    inputManager->Initialize();
 
     engine::Runtime::Current().Scenes().LoadAsync("LevelLoaderScene", engine::LoadMode::Additive);
 }
@@ -87,6 +98,10 @@ Managers::GameManager* MainManager::GameManager() const {
 
 Managers::PoolingManager* MainManager::PoolingManager() const {
     return poolingManager.Get();
+}
+
+Managers::AudioManager* MainManager::AudioManager() const {
+    return audioManager.Get();
 }
 
 void MainManager::SetEditorGameSettings(std::shared_ptr<::EditorGameSettings> settings) {
@@ -111,6 +126,14 @@ void MainManager::SetSettingsManager(std::shared_ptr<Managers::SettingsManager> 
 
 void MainManager::SetPoolingManager(Managers::PoolingManager* pools) {
     poolingManager = pools;
+}
+
+void MainManager::SetAudioManager(Managers::AudioManager* audio) {
+    audioManager = audio;
+}
+
+void MainManager::SetInputManager(Managers::InputManager* input) {
+    inputManager = input;
 }
 
 } // namespace Kel::Managers

@@ -18,7 +18,9 @@ class RemoteConfigManager;
 
 namespace Kel::Managers {
 
+class AudioManager;
 class GameManager;
+class InputManager;
 class PoolingManager;
 class SettingsManager;
 
@@ -55,6 +57,7 @@ public:
     ::ShopManager* ShopManager() const { return shopManager.get(); }
     Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
     Managers::PoolingManager* PoolingManager() const;
+    Managers::AudioManager* AudioManager() const;
     /// The event bus; null until Initialize has created it.
     Events::EventManager* EventManager() const { return eventManager.get(); }
     /// Created with the main manager.
@@ -74,6 +77,8 @@ public:
     void SetShopManager(std::shared_ptr<::ShopManager> shop);
     void SetSettingsManager(std::shared_ptr<Managers::SettingsManager> settings);
     void SetPoolingManager(Managers::PoolingManager* pools);
+    void SetAudioManager(Managers::AudioManager* audio);
+    void SetInputManager(Managers::InputManager* input);
 
 protected:
     void OnCreate() override;
@@ -86,10 +91,12 @@ private:
 
     std::shared_ptr<::EditorGameSettings> editorGameSettings;
     engine::Ref<Managers::GameManager> gameManager;
+    engine::Ref<Managers::InputManager> inputManager;
     std::shared_ptr<::AssetManager> assetManager;
     std::shared_ptr<::ShopManager> shopManager;
     std::shared_ptr<Managers::SettingsManager> settingsManager;
     engine::Ref<Managers::PoolingManager> poolingManager;
+    engine::Ref<Managers::AudioManager> audioManager;
     std::unique_ptr<Events::EventManager> eventManager;
     std::unique_ptr<Utility::RemoteConfigManager> remoteConfigManager;
     std::string lastLoadedScene;

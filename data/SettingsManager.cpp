@@ -6,6 +6,7 @@
 #include "core/MainManager.h"
 #include "data/Preferences.h"
 #include "engine/core/Log.h"
+#include "services/AudioManager.h"
 
 namespace Kel::Managers {
 
@@ -45,6 +46,8 @@ void SettingsManager::ChangeVib(bool newVib) {
 void SettingsManager::SetSoundFx(bool value) {
     WriteSwitch(SoundFxKey, value);
     soundFx = value;
+    if (AudioManager* audio = MainManager::Instance()->AudioManager())
+        audio->SetSoundVolume(value);
 }
 
 void SettingsManager::SetMusic(bool value) {

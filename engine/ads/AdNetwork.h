@@ -102,7 +102,3 @@ private:
 };
 
 } // namespace engine
-
-// The runtime's default network comes with the interface, so whoever holds a runtime can
-// restore it without knowing more headers.
-#include "engine/ads/SimulatedAdNetwork.h"

@@ -58,6 +58,3 @@ private:
 };
 
 } // namespace engine
-
-// The runtime falls back to silence and finds that device through this header.
-#include "engine/audio/SilentAudioDevice.h"

@@ -20,7 +20,3 @@ public:
 };
 
 } // namespace engine
-
-// The runtime's default device comes with the interface, so whoever holds a runtime can
-// restore it without knowing more headers.
-#include "engine/haptics/NoHapticsDevice.h"

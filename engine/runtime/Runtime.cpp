@@ -1,9 +1,9 @@
 #include "engine/runtime/Runtime.h"
 
-#include "engine/ads/AdNetwork.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/haptics/HapticsDevice.h"
+#include "engine/haptics/NoHapticsDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/Lifecycle.h"

@@ -11,6 +11,7 @@
 #include "levels/GameManager.h"
 #include "levels/SceneUnloader.h"
 #include "services/PoolingManager.h"
+#include "services/SoundAndInputManagers.h"
 #include "services/ScriptablePooling.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ public:
     bool withSettingsManager = true;
     bool withPools = true;
     bool withGameManager = true;
+    bool withSoundAndInput = true;
 
     std::shared_ptr<EditorGameSettings> settings = std::make_shared<EditorGameSettings>();
     std::shared_ptr<AssetManager> assets = std::make_shared<AssetManager>();
@@ -90,6 +92,8 @@ private:
             game = scene.CreateObject("Game")->AddComponent<Kel::Managers::GameManager>();
             main->SetGameManager(game);
         }
+        if (withSoundAndInput)
+            Kel::Testing::AddSoundAndInputManagers(*root, *main);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "levels/GameManager.h"
 #include "levels/LevelManager.h"
 #include "services/PoolingManager.h"
+#include "services/SoundAndInputManagers.h"
 #include "services/ScriptablePooling.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ protected:
                 &engine::CreateObject("Pool", &root->GetTransform())->GetTransform();
             main->SetPoolingManager(pools);
             main->SetGameManager(root->AddComponent<GameManager>());
+            Kel::Testing::AddSoundAndInputManagers(*root, *main);
         });
     }
 

@@ -1,0 +1,75 @@
+#include "content/SoundClips.h"
+
+#include "engine/audio/Synth.h"
+
+namespace content {
+
+namespace {
+
+using namespace engine::synth;
+constexpr int Rate = SoundSampleRate;
+
+// A low, rough sawtooth rising as the string tightens, with a little grain of wood noise.
+Samples BowStretch() {
+    Samples body = Sweep(Waveform::Saw, 95, 140, 0.6f, Rate, SweepShape::Exponential);
+    ApplyLowPass(body, Rate, 900);
+    Samples grain = Noise(0.6f, Rate, 17, 0.35f);
+    ApplyLowPass(grain, Rate, 500);
+    Samples creak = Mix({body, grain});
+    ApplyAdsr(creak, Rate, 0.08f, 0.12f, 0.7f, 0.15f);
+    Normalize(creak, 0.6f);
+    return creak;
+}
+
+// A plucked string: a click, then a falling tone with its octave, dying fast.
+Samples BowRelease() {
+    Samples string = Sweep(Waveform::Triangle, 340, 230, 0.35f, Rate, SweepShape::Exponential);
+    Samples overtone = Tone(Waveform::Sine, 680, 0.35f, Rate, 0.4f);
+    Samples twang = Mix({string, overtone});
+    ApplyDecay(twang, Rate, 0.07f);
+    Samples click = Noise(0.012f, Rate, 5, 0.8f);
+    ApplyDecay(click, Rate, 0.003f);
+    MixAt(twang, click, Rate, 0);
+    ApplyAdsr(twang, Rate, 0.002f, 0.0f, 1.0f, 0.05f);
+    Normalize(twang, 0.8f);
+    return twang;
+}
+
+// A short thud: a pitch drop under a soft burst of noise.
+Samples ArrowHit() {
+    Samples thump = Sweep(Waveform::Sine, 190, 60, 0.16f, Rate, SweepShape::Exponential);
+    ApplyDecay(thump, Rate, 0.05f);
+    Samples smack = Noise(0.16f, Rate, 29, 0.6f);
+    ApplyLowPass(smack, Rate, 2400);
+    ApplyDecay(smack, Rate, 0.02f);
+    Samples hit = Mix({thump, smack});
+    ApplyAdsr(hit, Rate, 0.003f, 0.0f, 1.0f, 0.03f);
+    Normalize(hit, 0.8f);
+    return hit;
+}
+
+// Air rushing past: softened noise that swells and fades.
+Samples ArrowFly() {
+    Samples air = Noise(0.42f, Rate, 41);
+    ApplyLowPass(air, Rate, 1400);
+    ApplyLowPass(air, Rate, 2200);
+    ApplyAdsr(air, Rate, 0.12f, 0.1f, 0.6f, 0.2f);
+    Normalize(air, 0.5f);
+    return air;
+}
+
+} // namespace
+
+std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips() {
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
+    const auto add = [&clips](const char* name, const Samples& samples) {
+        clips[name] = MakeClip(name, Rate, samples);
+    };
+    add("bow_stretch", BowStretch());
+    add("bow_release", BowRelease());
+    add("arrow_hit", ArrowHit());
+    add("arrow_fly", ArrowFly());
+    return clips;
+}
+
+} // namespace content

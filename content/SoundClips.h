@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace content {
+
+/// The game's sound effects, made in code, by the clip name the sound data refers to:
+/// "bow_stretch" (the creak of a drawn bow), "bow_release" (the string's twang),
+/// "arrow_hit" (a dull thud on an enemy) and "arrow_fly" (the whoosh of a volley).
+/// Every call makes the same samples.
+std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips();
+
+/// Samples per second of the made clips.
+inline constexpr int SoundSampleRate = 44100;
+
+} // namespace content

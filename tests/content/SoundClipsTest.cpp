@@ -1,0 +1,81 @@
+#include "content/SoundClips.h"
+#include "content/SoundDataLoader.h"
+
+#include "services/AudioID.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace content {
+namespace {
+
+TEST(SoundClipsTest, EveryClipIsShortAudibleAndWithinFullScale) {
+    const auto clips = MakeSoundClips();
+    std::set<std::size_t> lengths;
+    for (const auto& [name, clip] : clips) {
+        ASSERT_NE(clip, nullptr) << name;
+        ASSERT_GT(clip->SampleCount(), 0u) << name;
+        EXPECT_LE(clip->Duration(), 1.0f) << name;
+        float loudest = 0;
+        for (std::size_t i = 0; i < clip->SampleCount(); ++i) {
+            const float sample = clip->SampleAt(i);
+            ASSERT_TRUE(std::isfinite(sample) && sample >= -1 && sample <= 1) << name << " " << i;
+            loudest = std::fmax(loudest, std::fabs(sample));
+        }
+        EXPECT_GT(loudest, 0.3f) << name;
+        lengths.insert(clip->SampleCount());
+    }
+    EXPECT_EQ(lengths.size(), clips.size()) << "every sound is its own";
+}
+
+TEST(SoundClipsTest, TheGamesSoundFileGivesEverySoundItsClip) {
+    const auto audio = LoadSoundDataFile();
+    ASSERT_EQ(audio->audioData.size(),
+              static_cast<std::size_t>(Kel::Managers::Audio::AudioIDCount));
+    for (const auto& sound : audio->audioData) {
+        ASSERT_NE(sound.clip, nullptr) << sound.audioName;
+        EXPECT_GT(sound.volume, 0.0f) << sound.audioName;
+    }
+    // The hits climb as they come quickly.
+    EXPECT_TRUE(audio->audioData[2].picthIncreaseMode);
+}
+
+std::string Entry(const std::string& id, const std::string& clip = "arrow_hit",
+                  const std::string& volume = "0.5") {
+    return R"({"audioID": ")" + id + R"(", "audioName": "x", "clip": ")" + clip +
+           R"(", "volume": )" + volume +
+           R"(, "minPitch": 1, "maxPitch": 1.5, "pitchIncrementValue": 0.1, "picthIncreaseMode": true})";
+}
+
+TEST(SoundClipsTest, BadSoundDataNamesTheFileAndTheField) {
+    const std::string all = Entry("Stretch") + "," + Entry("Release") + "," + Entry("ShotEnemy");
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"[]", "sounds.json: expected an object"},
+        {R"({"sounds": [)" + all + "]}", "missing: Fly"},
+        {R"({"sounds": [)" + all + "," + Entry("Fly", "harp") + "]}",
+         "sounds[3].clip: there is no sound clip named \"harp\""},
+        {R"({"sounds": [)" + all + "," + Entry("Stretch") + "]}",
+         "sounds[3].audioID: the sound \"Stretch\" has an entry already (at sounds[0])"},
+        {R"({"sounds": [)" + all + "," + Entry("Fly", "arrow_hit", "1.5") + "]}",
+         "sounds[3].volume"},
+        {R"({"sounds": [)" + all + "," + Entry("Drum") + "]}", "sounds[3].audioID"},
+    };
+    const auto clips = MakeSoundClips();
+    for (const auto& c : cases) {
+        try {
+            LoadSoundData(DataReader::Parse(c.text, "sounds.json"), clips);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const DataError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace content

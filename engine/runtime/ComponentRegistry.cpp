@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -9,21 +10,6 @@
 #include <string>
 
 namespace engine {
-
-namespace {
-
-// A failing call is reported and the pass goes on with the next component.
-template <class Call>
-void Guarded(Component& component, const char* what, Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(std::string(what) + " of a component on '" + component.Owner().Name() +
-                   "' failed: " + error.what());
-    }
-}
-
-} // namespace
 
 void ComponentRegistry::Add(Component& component) {
     if (component.listIndex_ != Component::NotListed)
@@ -61,7 +47,7 @@ void ComponentRegistry::StartPending() {
         if (!component || component->started_ || !component->live_)
             continue;
         component->started_ = true;
-        Guarded(*component, "OnStart", [&] { component->OnStart(); });
+        GuardedCall(*component, "OnStart", [&] { component->OnStart(); });
     }
     pendingStart_.clear();
 }
@@ -79,15 +65,16 @@ void ComponentRegistry::ForEachStarted(Call&& call) {
 }
 
 void ComponentRegistry::PhysicsStep() {
-    ForEachStarted([](Component& c) { Guarded(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+    ForEachStarted(
+        [](Component& c) { GuardedCall(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
 }
 
 void ComponentRegistry::Frame() {
-    ForEachStarted([](Component& c) { Guarded(c, "OnFrame", [&] { c.OnFrame(); }); });
+    ForEachStarted([](Component& c) { GuardedCall(c, "OnFrame", [&] { c.OnFrame(); }); });
 }
 
 void ComponentRegistry::LateFrame() {
-    ForEachStarted([](Component& c) { Guarded(c, "OnLateFrame", [&] { c.OnLateFrame(); }); });
+    ForEachStarted([](Component& c) { GuardedCall(c, "OnLateFrame", [&] { c.OnLateFrame(); }); });
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -11,22 +12,6 @@
 #include <string>
 
 namespace engine {
-
-namespace {
-
-// A failing lifecycle call is reported and the traversal goes on, so one broken component
-// cannot leave its siblings half activated.
-template <class Call>
-void Guarded(Component& component, const char* what, Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(std::string(what) + " of a component on '" + component.Owner().Name() +
-                   "' failed: " + error.what());
-    }
-}
-
-} // namespace
 
 bool Lifecycle::ParentActive(const SceneObject& object) {
     return object.parent_ ? object.parent_->activeInHierarchy_ : object.scene_->IsLoaded();
@@ -100,7 +85,7 @@ void Lifecycle::TearDownTree(SceneObject& object) {
 void Lifecycle::Join(Component& component) {
     if (!component.created_) {
         component.created_ = true;
-        Guarded(component, "OnCreate", [&] { component.OnCreate(); });
+        GuardedCall(component, "OnCreate", [&] { component.OnCreate(); });
     }
     if (component.enabled_ && !component.live_ && component.Owner().activeInHierarchy_)
         GoLive(component);
@@ -109,7 +94,7 @@ void Lifecycle::Join(Component& component) {
 void Lifecycle::GoLive(Component& component) {
     component.live_ = true;
     Runtime::Current().Components().Add(component);
-    Guarded(component, "OnEnable", [&] { component.OnEnable(); });
+    GuardedCall(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void Lifecycle::GoDead(Component& component) {
@@ -118,7 +103,7 @@ void Lifecycle::GoDead(Component& component) {
     runtime.Components().Remove(component);
     if (component.routineCount_ > 0)
         runtime.Routines().StopAll(component);
-    Guarded(component, "OnDisable", [&] { component.OnDisable(); });
+    GuardedCall(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Lifecycle::TearDown(Component& component) {
@@ -128,7 +113,7 @@ void Lifecycle::TearDown(Component& component) {
         Runtime::Current().Routines().StopAll(component);
     if (component.created_) {
         component.created_ = false;
-        Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+        GuardedCall(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
     component.ReleaseHandle();
 }

@@ -11,6 +11,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
+#include "game/archery/GameClassesReferences.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,6 +48,7 @@ void GameManager::LevelLoaded(const Events::EventArgs* args) {
     }
 
     Game::KelBehaviour::Initialize();
+    Bowline::GameClassesReferences::RegisterLoadedLevel();
 
     const ::EditorGameSettings* settings = main->EditorGameSettings();
     if (!settings || settings->controllerType == ControllerType::None) {

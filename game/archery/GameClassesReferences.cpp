@@ -1,0 +1,36 @@
+#include "game/archery/GameClassesReferences.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "game/archery/ArcherAddController.h"
+#include "game/archery/PlayerShotController.h"
+
+namespace Kel::Bowline {
+
+void GameClassesReferences::OnCreate() {
+    MakeInstance();
+}
+
+void GameClassesReferences::MakeInstance() {
+    if (!Instance)
+        Instance = this;
+}
+
+void GameClassesReferences::RegisterAllClass() {
+    if (Bowline::PlayerShotController* shots = PlayerShotController.Get())
+        shots->RegisterPlayerShotController();
+    else
+        engine::Log::Error("GameClassesReferences.RegisterAllClass: no PlayerShotController");
+    if (Bowline::ArcherAddController* archers = ArcherAddController.Get())
+        archers->RegisterArcherAddController();
+    else
+        engine::Log::Error("GameClassesReferences.RegisterAllClass: no ArcherAddController");
+}
+
+void GameClassesReferences::RegisterLoadedLevel() {
+    if (GameClassesReferences* registry =
+            engine::Runtime::Current().Scenes().FindFirst<GameClassesReferences>())
+        registry->RegisterAllClass();
+}
+
+} // namespace Kel::Bowline

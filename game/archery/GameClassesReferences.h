@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace Kel::Bowline {
+
+class ArcherAddController;
+class ArrowSkillsController;
+class LevelController;
+class PlayerShotController;
+class ShotCalculator;
+
+/// The level's registry of its game controllers, so that they reach each other without
+/// searching the scene; once the level has loaded it subscribes them to the event bus, each
+/// subscription dropped again at the level's end. One per level scene.
+class GameClassesReferences : public engine::Component {
+public:
+    /// The current level's registry; reads as empty once its level has been unloaded.
+    static inline engine::Ref<GameClassesReferences> Instance;
+
+    engine::Ref<Bowline::PlayerShotController> PlayerShotController;
+    engine::Ref<Bowline::ShotCalculator> ShotCalculator;
+    engine::Ref<Bowline::ArcherAddController> ArcherAddController;
+    engine::Ref<Bowline::LevelController> LevelController;
+    engine::Ref<Bowline::ArrowSkillsController> ArrowSkillsController;
+
+    /// Becomes Instance unless a live registry already is.
+    void MakeInstance();
+    /// Subscribes the controllers to the bus, in this order: the shot controller, then the
+    /// archer controller. A missing controller is logged and skipped.
+    void RegisterAllClass();
+    /// RegisterAllClass on the first registry in the loaded scenes; run by the level flow once
+    /// a level has loaded, just before it starts the level (no start handler raises what the
+    /// controllers listen to). Scenes without a registry have nothing to subscribe.
+    static void RegisterLoadedLevel();
+
+protected:
+    /// Before any controller's first frame.
+    void OnCreate() override;
+};
+
+} // namespace Kel::Bowline

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "game/archery/ArcherAddController.h"
+#include "game/archery/ArcherBlock.h"
+#include "game/archery/ArrowController.h"
+#include "game/archery/ArrowSkill.h"
+#include "game/archery/ArrowSkillsController.h"
+#include "game/archery/ArrowTarget.h"
+#include "game/archery/CharacterTimerCircle.h"
+#include "game/archery/GameClassesReferences.h"
+#include "game/archery/PlayerShotController.h"
+#include "game/archery/ShotCalculator.h"
+#include "services/MainManagerHarness.h"
+
+#include "core/EventRunner.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/VertexAnimator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneObject.h"
+#include "services/AudioManager.h"
+#include "services/PoolElement.h"
+#include "services/PoolingManager.h"
+#include "services/ScriptableAudio.h"
+#include "services/ScriptablePooling.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kel::Testing {
+
+/// An enemy as the archers see it: a body tagged "Enemy" on the enemy layer with a box
+/// collider, and the point homing arrows aim at.
+class StandInEnemy : public Bowline::ArrowTarget {
+public:
+    engine::Ref<engine::Transform> arrowHitPoint;
+    int arrowContacts = 0;
+
+    void ArrowContact(engine::Transform& /*arrow*/, float /*arrowBaseDamage*/) override {
+        ++arrowContacts;
+    }
+    void Damage(float /*damageValue*/, engine::Vector3 /*targetExplosionPoint*/) override {}
+    engine::Transform* GetPreciseTarget() override { return arrowHitPoint.Get(); }
+};
+
+/// An elemental arrow skill that only counts what the volley tells it.
+class StandInArrowSkill : public Bowline::ArrowSkill {
+public:
+    int called = 0;
+    int fired = 0;
+
+    void SkillCalled() override {
+        ++called;
+        Ready = false;
+    }
+    void SkillFired() override { ++fired; }
+};
+
+/// A level with the shot controller and everything it talks to, built in code: the pools
+/// (arrows with their controller, preview spheres), the sounds on a recording device, the
+/// marker sweeping from z 0 to z 6, the target box, the timer ring and the registry. Archers
+/// and enemies are added by each test.
+class ArcheryLevel {
+public:
+    static constexpr int EnemyLayer = 8;
+
+    ArcheryLevel() {
+        auto device = std::make_unique<engine::RecordingAudioDevice>();
+        audioDevice = device.get();
+        harness.runtime.SetAudioDevice(std::move(device));
+        BuildPools();
+        BuildAudio();
+        BuildLevel();
+    }
+    ~ArcheryLevel() { pools->OnApplicationQuit(); }
+    ArcheryLevel(const ArcheryLevel&) = delete;
+    ArcheryLevel& operator=(const ArcheryLevel&) = delete;
+
+    void Step(float seconds = 1.0f / 60.0f) { harness.Step(seconds); }
+    /// Steps frames of `frame` seconds until `seconds` have passed.
+    void Run(float seconds, float frame = 1.0f / 60.0f) {
+        for (float passed = 0.0f; passed + frame * 0.5f < seconds; passed += frame)
+            Step(frame);
+    }
+    void Press() { Managers::Events::EventRunner::ButtonDown(); }
+    void Release() { Managers::Events::EventRunner::ButtonUp(); }
+    /// A press held until the aim phase has begun (the ring's 0.25 s, in 0.05 s frames).
+    void PressAndAim() {
+        Press();
+        Run(0.25f, 0.05f);
+    }
+
+    /// An archer of the row at (x, 0, z); its arrows start 1 unit above it.
+    Bowline::ArcherBlock* AddArcher(Bowline::ArcherBlockArea row, float x, float z = -2.0f) {
+        engine::SceneObject* tile = engine::CreateObject("Archer", &level->GetTransform());
+        tile->GetTransform().SetPosition({x, 0.0f, z});
+        engine::SceneObject* start = engine::CreateObject("ShotStart", &tile->GetTransform());
+        start->GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+        auto* animator = tile->AddComponent<engine::VertexAnimator>();
+        animator->AddClip(engine::AnimationClip("ArcherStrecth", 0.5f, false));
+        animator->AddClip(engine::AnimationClip("ArcherThrow", 0.5f, false));
+        auto* block = tile->AddComponent<Bowline::ArcherBlock>();
+        block->ArcherBlockArea = row;
+        block->ShotStartPosition = &start->GetTransform();
+        block->ArcherAnimator = animator;
+        block->Live = true;
+        shots->AddArcher(*block);
+        archers->activeArcherBlocks.emplace_back(*block);
+        return block;
+    }
+
+    /// An enemy standing at `position`, its hit point 1 unit up.
+    StandInEnemy* AddEnemy(engine::Vector3 position) {
+        engine::SceneObject* body = engine::CreateObject("Enemy");
+        body->SetTag("Enemy");
+        body->SetLayer(EnemyLayer);
+        body->GetTransform().SetPosition(position);
+        body->AddComponent<engine::BoxCollider>();
+        engine::SceneObject* hit = engine::CreateObject("ArrowHitPoint", &body->GetTransform());
+        hit->GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+        auto* enemy = body->AddComponent<StandInEnemy>();
+        enemy->arrowHitPoint = &hit->GetTransform();
+        return enemy;
+    }
+
+    /// The arrows out of the pool now.
+    std::vector<Bowline::ArrowController*> FlyingArrows() const {
+        std::vector<Bowline::ArrowController*> flying;
+        for (const auto& arrow : arrows)
+            if (arrow && arrow->Owner().ActiveInHierarchy())
+                flying.push_back(arrow.Get());
+        return flying;
+    }
+
+    /// The clip names played on the recording device, oldest first.
+    std::vector<std::string> PlayedSounds() const {
+        std::vector<std::string> names;
+        for (const auto& play : audioDevice->Plays())
+            names.push_back(play.clipName);
+        return names;
+    }
+
+    MainManagerHarness harness;
+    engine::RecordingAudioDevice* audioDevice = nullptr;
+    Managers::PoolingManager* pools = nullptr;
+    Managers::AudioManager* audio = nullptr;
+    std::vector<engine::Ref<Bowline::ArrowController>> arrows;
+
+    engine::SceneObject* level = nullptr;
+    Bowline::GameClassesReferences* registry = nullptr;
+    Bowline::PlayerShotController* shots = nullptr;
+    Bowline::ArcherAddController* archers = nullptr;
+    Bowline::ArrowSkillsController* arrowSkills = nullptr;
+    Bowline::CharacterTimerCircle* ring = nullptr;
+    engine::Transform* marker = nullptr;
+    engine::Transform* targetBox = nullptr;
+    engine::Transform* previewStart = nullptr;
+    engine::LineRenderer* mainTrajectory = nullptr;
+    engine::SpriteRenderer* aimSprite = nullptr;
+
+private:
+    void BuildPools() {
+        engine::SceneObject* holder = engine::CreateObject("Pools");
+        pools = holder->AddComponent<Managers::PoolingManager>();
+        pools->poolParent =
+            &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
+        auto data = std::make_shared<Managers::Pool::ScriptablePooling>();
+        for (int i = 0; i < Managers::Pool::PoolIDCount; ++i) {
+            const auto kind = static_cast<Managers::Pool::PoolID>(i);
+            const std::string name(Managers::Pool::PoolIDName(kind));
+            data->poolObjects.push_back({PooledTemplate(kind, name), name,
+                                         kind == Managers::Pool::PoolID::Arrow ? 16 : 2, true});
+        }
+        pools->poolingData = data;
+        pools->Initialize();
+        harness.main->SetPoolingManager(pools);
+    }
+
+    std::shared_ptr<const engine::ObjectTemplate> PooledTemplate(Managers::Pool::PoolID kind,
+                                                                 const std::string& name) {
+        const bool arrow = kind == Managers::Pool::PoolID::Arrow;
+        return std::make_shared<const engine::ObjectTemplate>(
+            name,
+            [this, arrow](engine::SceneObject& root) {
+                root.AddComponent<Managers::Pool::PoolElement>();
+                if (!arrow)
+                    return;
+                engine::SceneObject* model = engine::CreateObject("Model", &root.GetTransform());
+                auto* controller = root.AddComponent<Bowline::ArrowController>();
+                controller->rotateTransform = &model->GetTransform();
+                auto* trigger = root.AddComponent<engine::SphereCollider>();
+                trigger->SetTrigger(true);
+                controller->myCollider = trigger;
+                arrows.emplace_back(*controller);
+            },
+            false);
+    }
+
+    void BuildAudio() {
+        auto data = std::make_shared<Managers::Audio::ScriptableAudio>();
+        for (int i = 0; i < Managers::Audio::AudioIDCount; ++i) {
+            Managers::Audio::AudioData sound;
+            sound.audioName =
+                std::string(Managers::Audio::AudioIDName(static_cast<Managers::Audio::AudioID>(i)));
+            sound.clip = engine::AudioClip::FromPcm16(sound.audioName, 8000,
+                                                      std::vector<std::int16_t>(80, 0));
+            data->audioData.push_back(std::move(sound));
+        }
+        audio = engine::CreateObject("Audio")->AddComponent<Managers::AudioManager>();
+        audio->scriptableAudio = data;
+        audio->Initialize();
+        harness.main->SetAudioManager(audio);
+    }
+
+    void BuildLevel() {
+        level = engine::CreateObject("Level");
+        registry = level->AddComponent<Bowline::GameClassesReferences>();
+        auto* calculator = level->AddComponent<Bowline::ShotCalculator>();
+        arrowSkills = level->AddComponent<Bowline::ArrowSkillsController>();
+        archers = level->AddComponent<Bowline::ArcherAddController>();
+        shots = engine::CreateObject("Shots", &level->GetTransform())
+                    ->AddComponent<Bowline::PlayerShotController>();
+        registry->PlayerShotController = shots;
+        registry->ShotCalculator = calculator;
+        registry->ArrowSkillsController = arrowSkills;
+        registry->ArcherAddController = archers;
+        archers->playerShotController = shots;
+
+        marker = &Child("Marker", {1.0f, 0.0f, 3.0f});
+        shots->shotTargetPoint = marker;
+        shots->startTargetPosition = &Child("SweepStart", {0.0f, 0.0f, 0.0f});
+        shots->endTargetPosition = &Child("SweepEnd", {0.0f, 0.0f, 6.0f});
+        // Twelve units wide, ten deep, in front of the archers.
+        targetBox = &Child("TargetBox", {0.0f, 0.0f, 10.0f});
+        targetBox->SetLocalScale({12.0f, 4.0f, 10.0f});
+        shots->referanceOverlabBoxCube = targetBox;
+        shots->enemyLayerMask = engine::LayerMask::Of({EnemyLayer});
+        previewStart = &Child("PreviewStart", {0.0f, 1.0f, -2.0f});
+        shots->mainTrajectoryStartPoint = previewStart;
+        mainTrajectory = Child("MainTrajectory", {}).Owner().AddComponent<engine::LineRenderer>();
+        shots->mainTrajectory = mainTrajectory;
+        aimSprite = Child("AimSprite", {}).Owner().AddComponent<engine::SpriteRenderer>();
+        shots->targetLineSpriteRenderer = aimSprite;
+        shots->spriteOpenColor = engine::Color::White();
+        shots->spriteCloseColor = engine::Color::Clear();
+        aimSprite->SetColour(engine::Color::Clear());
+        ring = Child("TimerRing", {}).Owner().AddComponent<Bowline::CharacterTimerCircle>();
+        shots->characterTimerCircle = ring;
+
+        registry->RegisterAllClass();
+        // First frame: the shot controller takes its pools, sounds and registry entries.
+        Step();
+        audioDevice->ClearCalls();
+    }
+
+    engine::Transform& Child(const char* name, engine::Vector3 position) {
+        engine::SceneObject* object = engine::CreateObject(name, &level->GetTransform());
+        object->GetTransform().SetPosition(position);
+        return object->GetTransform();
+    }
+};
+
+} // namespace Kel::Testing

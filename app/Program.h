@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/LaunchOptions.h"
+
+namespace app {
+
+/// The program from its launch options to its exit code: reads the game's data files, opens
+/// the save file, then either runs headless or opens the window with sound and rumble, starts
+/// the game, runs the frames and saves the screenshot. Exit codes: 0 done, 1 something needed
+/// could not be had (the data files, the save file, a display, the screenshot file). Messages
+/// go to stderr, one line each.
+class Program {
+public:
+    static constexpr int Done = 0;
+    static constexpr int Failed = 1;
+
+    static int Run(const LaunchOptions& options);
+};
+
+} // namespace app

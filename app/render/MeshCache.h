@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/render/Gl.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Mesh.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+
+namespace app {
+
+/// The GL copies of meshes: a vertex array per mesh with interleaved positions and normals
+/// (attributes 0 and 1) and its triangle indices. Uploaded when first drawn and again when
+/// the mesh's version changes; a copy goes once its mesh is freed. Lives on one GL context.
+class MeshCache {
+public:
+    struct Uploaded {
+        GLuint vertexArray = 0;
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    /// The mesh as it is now; nullptr for no mesh or one without triangles. Transient.
+    const Uploaded* Get(const std::shared_ptr<const engine::Mesh>& mesh);
+    /// Frees the copies of meshes that no longer exist; call once a frame.
+    void DropFreed();
+    std::size_t Count() const { return entries_.size(); }
+
+    /// Makes a vertex array for positions and normals, the arrays' layout every mesh draw uses.
+    static Uploaded Create();
+    /// Puts positions, normals and indices into an uploaded mesh (`dynamic` for every-frame
+    /// changes).
+    static void Fill(Uploaded& target, std::span<const engine::Vector3> positions,
+                     std::span<const engine::Vector3> normals,
+                     std::span<const std::uint32_t> indices, bool dynamic);
+    static void Destroy(Uploaded& uploaded);
+
+private:
+    struct Entry {
+        std::weak_ptr<const engine::Mesh> mesh;
+        Uploaded uploaded;
+        std::uint64_t version = 0;
+        bool filled = false;
+    };
+
+    std::map<const engine::Mesh*, Entry> entries_;
+};
+
+} // namespace app

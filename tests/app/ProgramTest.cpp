@@ -1,0 +1,137 @@
+#include "ProgramRun.h"
+
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace app {
+namespace {
+
+using testing::ProgramRun;
+using testing::ReadWhole;
+using testing::RunProgram;
+
+/// A folder of its own for each test (the save folder and the program's output).
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("bowline-program-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        saveDir = folder / "saves";
+    }
+    ~ProgramTest() override { std::filesystem::remove_all(folder); }
+
+    ProgramRun Run(std::vector<std::string> arguments,
+                   const std::map<std::string, std::optional<std::string>>& environment = {}) {
+        return RunProgram(arguments, folder, environment);
+    }
+    static bool OneLine(const std::string& text) {
+        return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path saveDir;
+};
+
+TEST_F(ProgramTest, AWrongOptionGetsOneLineAndExitCodeTwo) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                      {"--size", "wide"},
+                                                      {"--headless", "--screenshot", "x.png"}}) {
+        const ProgramRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments[0];
+        EXPECT_TRUE(OneLine(run.err)) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(saveDir)) << "nothing is touched before it runs";
+}
+
+TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
+    const ProgramRun help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const ProgramRun version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("bowline ")) << version.out;
+}
+
+TEST_F(ProgramTest, HeadlessRunsItsFramesAndKeepsTheSaveFile) {
+    const ProgramRun run =
+        Run({"--headless", "--frames", "30", "--seed", "7", "--save-dir", saveDir.string()},
+            {{"DISPLAY", std::nullopt}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(engine::SqlitePreferenceStore::SaveFileIn(saveDir)));
+}
+
+TEST_F(ProgramTest, ASaveFileInUseIsReportedAndLeftAlone) {
+    const std::filesystem::path file = engine::SqlitePreferenceStore::SaveFileIn(saveDir);
+    auto held = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(held) << held.error;
+    held.store->SetInt("Level", 4);
+    const std::string before = ReadWhole(file);
+
+    const ProgramRun run = Run({"--headless", "--frames", "1", "--save-dir", saveDir.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(OneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWhole(file), before);
+    EXPECT_EQ(held.store->GetInt("Level"), 4);
+}
+
+TEST_F(ProgramTest, ADamagedSaveFileIsReportedAndNeverOverwritten) {
+    const std::filesystem::path file = engine::SqlitePreferenceStore::SaveFileIn(saveDir);
+    std::filesystem::create_directories(file.parent_path());
+    const std::string damaged = "this was a save file until the disk had a bad day\n";
+    std::ofstream(file, std::ios::binary) << damaged;
+
+    const ProgramRun run = Run({"--headless", "--frames", "1", "--save-dir", saveDir.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWhole(file), damaged);
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {
+    const ProgramRun run = Run(
+        {"--frames", "1", "--mute", "--save-dir", saveDir.string()},
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(OneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find("display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST_F(ProgramTest, WindowRunSavesAScreenshotOfItsLastFrame) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    const std::filesystem::path shot = folder / "last frame.png";
+    // The GL driver is unloaded when the program closes its display, and what it never freed
+    // can then only be reported as an unknown module's; this process, which keeps the driver
+    // loaded, checks the window code for leaks instead.
+    const ProgramRun run = Run({"--size", "270x480", "--frames", "3", "--mute", "--screenshot",
+                                shot.string(), "--save-dir", saveDir.string()},
+                               {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(width, 270);
+    EXPECT_EQ(height, 480);
+    // The window is opaque, whatever its framebuffer keeps in alpha.
+    bool opaque = true;
+    for (int i = 3; i < width * height * 4; i += 4)
+        opaque = opaque && pixels[i] == 255;
+    EXPECT_TRUE(opaque);
+    stbi_image_free(pixels);
+}
+
+} // namespace
+} // namespace app

@@ -4,7 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "input/PointerAreaControl.h"
 
-/// Side-to-side steering: every drag of the finger on the input area goes out on the
+/// Side-to-side control: every drag of the finger on the input area goes out on the
 /// stationary channel as the movement since the previous drag, times the sensitivity per
 /// screen width (a drag across the whole screen with sensitivity 1 gives 1). Press and
 /// release raise OnHoldStart and OnHoldFinish with a zero axis.

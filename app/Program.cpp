@@ -7,10 +7,12 @@
 #include "app/render/GlRenderer.h"
 #include "app/render/PngFile.h"
 #include "content/GameScenes.h"
+#include "engine/ads/SimulatedAdView.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Screen.h"
 
 #include <SDL.h>
@@ -90,6 +92,8 @@ int RunInWindow(engine::Runtime& runtime, const LaunchOptions& options,
 
     GameLoop loop(runtime, *opened.window, *renderer);
     StartGame(runtime, game);
+    // The simulated ads need a picture in the window; headless play has no one to see them.
+    engine::CreateObject("Simulated Ads")->AddComponent<engine::SimulatedAdView>();
     loop.Run(options.frames);
     if (options.screenshot) {
         const FrameImage image = loop.Capture();

@@ -7,6 +7,7 @@
 #include "content/PoolTemplates.h"
 #include "content/PoolingDataLoader.h"
 #include "content/SoundDataLoader.h"
+#include "content/Stage.h"
 #include "core/AssetManager.h"
 #include "core/EditorGameSettings.h"
 #include "core/MainManager.h"
@@ -90,6 +91,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         auto* input = root->AddComponent<InputManager>();
         input->controlSystem = AddHoldJoystick(*root);
         main->SetInputManager(input);
+        BuildStage(scene);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();

@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/AssetManagerLoader.h"
+#include "content/CurrencyDataLoader.h"
 #include "content/GameSettingsLoader.h"
 #include "content/LevelManagerLoader.h"
 #include "content/LevelScenes.h"
@@ -11,12 +12,17 @@
 #include "core/AssetManager.h"
 #include "core/EditorGameSettings.h"
 #include "core/MainManager.h"
+#include "data/CurrencyManager.h"
 #include "data/SettingsManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "game/economy/MoneyExplosionManager.h"
+#include "game/economy/MoneyManager.h"
+#include "game/economy/MoveCollectable.h"
 #include "input/InputManager.h"
 #include "input/Joystick.h"
 #include "levels/GameManager.h"
@@ -38,6 +44,47 @@ void AddSprites(AssetSources& sources) {
     const engine::Color off{0.55f, 0.55f, 0.6f, 1};
     sources.sprites["vibration_on"] = engine::SpriteFactory::Vibration(96, on);
     sources.sprites["vibration_off"] = engine::SpriteFactory::Vibration(96, off);
+    sources.sprites["money"] = engine::SpriteFactory::Circle(48, {1.0f, 0.8f, 0.2f, 1});
+}
+
+// Money rewards: the "+N$" labels and the collectables over the level, flying to the money
+// counter's corner. Three of each: more rewards than that at once reuse them in turn.
+Kel::Bowline::MoneyManager* AddMoneyRewards(engine::SceneObject& root,
+                                            const std::shared_ptr<const engine::Sprite>& money) {
+    engine::SceneObject* canvas = engine::CreateObject("Money Canvas", &root.GetTransform());
+    canvas->AddComponent<engine::Canvas>()->SetSortOrder(5);
+    auto* manager = canvas->AddComponent<Kel::Bowline::MoneyManager>();
+    engine::SceneObject* counter = engine::CreateObject("Money Target", &canvas->GetTransform());
+    auto* counterRect = counter->AddComponent<engine::RectTransform>();
+    counterRect->SetAnchors({1, 1}, {1, 1});
+    counterRect->SetAnchoredPosition({-160, -90});
+    manager->targetTransform = &counter->GetTransform();
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneObject* label =
+            engine::CreateObject("Dollar Text " + std::to_string(i), &canvas->GetTransform());
+        label->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 90});
+        auto* text = label->AddComponent<engine::Text>();
+        text->SetFontSize(80);
+        text->SetBold(true);
+        text->SetColour({1.0f, 0.85f, 0.2f, 1});
+        text->SetRaycastTarget(false);
+        manager->dollarTexts.push_back(text);
+        label->SetActive(false);
+
+        engine::SceneObject* collectable =
+            engine::CreateObject("Collectable " + std::to_string(i), &canvas->GetTransform());
+        collectable->AddComponent<engine::RectTransform>()->SetSizeDelta({64, 64});
+        auto* image = collectable->AddComponent<engine::Image>();
+        image->SetSprite(money);
+        image->SetRaycastTarget(false);
+        manager->moveCollectables.push_back(
+            collectable->AddComponent<Kel::Bowline::MoveCollectable>());
+        collectable->SetActive(false);
+    }
+    auto* explosions = engine::CreateObject("Money Explosion", &root.GetTransform())
+                           ->AddComponent<Kel::Bowline::MoneyExplosionManager>();
+    manager->MoneyExplosionManager = explosions;
+    return manager;
 }
 
 // The level waits for the first hold: an undrawn joystick over the whole screen raises it.
@@ -64,6 +111,7 @@ GameContent LoadGameContent() {
     AddPoolTemplates(content.sources);
     content.settings = LoadGameSettingsFile();
     content.assets = LoadAssetManagerFile(content.sources);
+    content.currencies = LoadCurrencyDataFile(content.sources);
     content.levels = LoadLevelManagerFile();
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
@@ -79,6 +127,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         auto* main = root->AddComponent<MainManager>();
         main->SetEditorGameSettings(content.settings);
         main->SetAssetManager(content.assets);
+        // A fresh copy of the authored currencies for every run of the scene.
+        main->SetCurrencyManager(std::make_shared<CurrencyManager>(*content.currencies));
         main->SetSettingsManager(std::make_shared<SettingsManager>());
         auto* pools = root->AddComponent<PoolingManager>();
         pools->poolingData = content.pools;
@@ -91,6 +141,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         auto* input = root->AddComponent<InputManager>();
         input->controlSystem = AddHoldJoystick(*root);
         main->SetInputManager(input);
+        main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         BuildStage(scene);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {

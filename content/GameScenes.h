@@ -11,6 +11,7 @@ namespace engine {
 class SceneManager;
 }
 namespace Kel::Managers {
+class CurrencyManager;
 class LevelManager;
 namespace Audio {
 class ScriptableAudio;
@@ -27,6 +28,7 @@ struct GameContent {
     AssetSources sources;
     std::shared_ptr<EditorGameSettings> settings;
     std::shared_ptr<AssetManager> assets;
+    std::shared_ptr<Kel::Managers::CurrencyManager> currencies;
     std::shared_ptr<Kel::Managers::LevelManager> levels;
     std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
     std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> sounds;

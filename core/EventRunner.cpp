@@ -6,6 +6,7 @@
 #include "core/IntArgs.h"
 #include "core/MainManager.h"
 #include "core/Vector3Args.h"
+#include "data/CurrencyManager.h"
 #include "data/Preferences.h"
 #include "engine/core/Log.h"
 
@@ -72,6 +73,27 @@ void EventRunner::EarnCurrency(std::int32_t currencyId, std::int32_t amount,
                                bool addIncrementally) {
     const CurrencyArgs args(currencyId, amount, addIncrementally);
     Raise(EventTypes::CurrencyEarned, &args);
+}
+
+bool EventRunner::SpendCurrency(std::int32_t currencyId, std::int32_t amount, bool incremental) {
+    const std::string what = "EventRunner.SpendCurrency(" + std::to_string(currencyId) + ", " +
+                             std::to_string(amount) + "): ";
+    // A negative price would pass the balance check and then add money (or wrap round).
+    if (amount < 0) {
+        engine::Log::Error(what + "a price is never negative; nothing is spent.");
+        return false;
+    }
+    CurrencyManager* currencies = MainManager::Instance()->CurrencyManager();
+    const Currencies::Currency* currency = currencies ? currencies->Find(currencyId) : nullptr;
+    if (!currency) {
+        engine::Log::Error(what + "there is no such currency; nothing is spent.");
+        return false;
+    }
+    if (currency->currencyAmount < amount)
+        return false;
+    const CurrencyArgs args(currencyId, amount, incremental);
+    Raise(EventTypes::CurrencySpent, &args);
+    return true;
 }
 
 void EventRunner::LoadSceneStart(bool levelFinish) {

@@ -23,6 +23,11 @@ public:
     static void ChangeVibMode(bool vibModeOn);
     /// Raises CurrencyEarned; `amount` is positive.
     static void EarnCurrency(std::int32_t currencyId, std::int32_t amount, bool addIncrementally);
+    /// Raises CurrencySpent only when currency `currencyId` holds at least `amount` (a
+    /// balance equal to the price is enough); true exactly when it raised. A negative amount
+    /// or an unknown currency raises nothing (logged), so no spending can take an amount
+    /// below 0.
+    static bool SpendCurrency(std::int32_t currencyId, std::int32_t amount, bool incremental);
     /// Raises LoadSceneStart; `levelFinish` is true when moving on to the next level.
     static void LoadSceneStart(bool levelFinish);
     static void LoadSceneFinish();

@@ -4,10 +4,12 @@
 #include "core/EditorGameSettings.h"
 #include "core/EventManager.h"
 #include "core/ShopManager.h"
+#include "data/CurrencyManager.h"
 #include "data/RemoteConfigManager.h"
 #include "data/SettingsManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/economy/MoneyManager.h"
 #include "input/InputManager.h"
 #include "levels/GameManager.h"
 #include "services/AudioManager.h"
@@ -18,7 +20,8 @@
 namespace Kel::Managers {
 
 MainManager::MainManager()
-    : remoteConfigManager(std::make_unique<Utility::RemoteConfigManager>()) {}
+    : currencyManager(std::make_shared<Managers::CurrencyManager>()),
+      remoteConfigManager(std::make_unique<Utility::RemoteConfigManager>()) {}
 
 MainManager::~MainManager() = default;
 
@@ -58,6 +61,11 @@ void MainManager::Initialize() {
     // LevelFinish and LevelRestart callback.
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
+
+    // Before every panel: a counter that handles CurrencyEarned already sees the new amount.
+    if (!Require(currencyManager != nullptr, "currency manager"))
+        return;
+    currencyManager->Initialize();
 
     if (!Require(settingsManager != nullptr, "settings manager"))
         return;
@@ -110,6 +118,10 @@ void MainManager::SetEditorGameSettings(std::shared_ptr<::EditorGameSettings> se
 
 void MainManager::SetGameManager(Managers::GameManager* manager) {
     gameManager = manager;
+}
+
+void MainManager::SetCurrencyManager(std::shared_ptr<Managers::CurrencyManager> currencies) {
+    currencyManager = std::move(currencies);
 }
 
 void MainManager::SetAssetManager(std::shared_ptr<::AssetManager> assets) {

@@ -16,9 +16,14 @@ namespace Kel::Utility {
 class RemoteConfigManager;
 }
 
+namespace Kel::Bowline {
+class MoneyManager;
+}
+
 namespace Kel::Managers {
 
 class AudioManager;
+class CurrencyManager;
 class GameManager;
 class InputManager;
 class PoolingManager;
@@ -53,6 +58,8 @@ public:
 
     ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings.get(); }
     Managers::GameManager* GameManager() const;
+    /// The currencies; an empty list until the manager scene assigns the game's own.
+    Managers::CurrencyManager* CurrencyManager() const { return currencyManager.get(); }
     ::AssetManager* AssetManager() const { return assetManager.get(); }
     ::ShopManager* ShopManager() const { return shopManager.get(); }
     Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
@@ -73,12 +80,16 @@ public:
     /// What the manager scene assigns before the manager starts up.
     void SetEditorGameSettings(std::shared_ptr<::EditorGameSettings> settings);
     void SetGameManager(Managers::GameManager* manager);
+    void SetCurrencyManager(std::shared_ptr<Managers::CurrencyManager> currencies);
     void SetAssetManager(std::shared_ptr<::AssetManager> assets);
     void SetShopManager(std::shared_ptr<::ShopManager> shop);
     void SetSettingsManager(std::shared_ptr<Managers::SettingsManager> settings);
     void SetPoolingManager(Managers::PoolingManager* pools);
     void SetAudioManager(Managers::AudioManager* audio);
     void SetInputManager(Managers::InputManager* input);
+
+    /// Money rewards of kills (set in the scene).
+    engine::Ref<Bowline::MoneyManager> MoneyManager;
 
 protected:
     void OnCreate() override;
@@ -92,6 +103,7 @@ private:
     std::shared_ptr<::EditorGameSettings> editorGameSettings;
     engine::Ref<Managers::GameManager> gameManager;
     engine::Ref<Managers::InputManager> inputManager;
+    std::shared_ptr<Managers::CurrencyManager> currencyManager;
     std::shared_ptr<::AssetManager> assetManager;
     std::shared_ptr<::ShopManager> shopManager;
     std::shared_ptr<Managers::SettingsManager> settingsManager;

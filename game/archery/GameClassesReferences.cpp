@@ -4,6 +4,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/PlayerShotController.h"
+#include "game/enemies/EnemySpawnManager.h"
 
 namespace Kel::Bowline {
 
@@ -21,6 +22,10 @@ void GameClassesReferences::RegisterAllClass() {
         shots->RegisterPlayerShotController();
     else
         engine::Log::Error("GameClassesReferences.RegisterAllClass: no PlayerShotController");
+    if (Bowline::EnemySpawnManager* spawner = EnemySpawnManager.Get())
+        spawner->RegisterEnemySpawnManager();
+    else
+        engine::Log::Error("GameClassesReferences.RegisterAllClass: no EnemySpawnManager");
     if (Bowline::ArcherAddController* archers = ArcherAddController.Get())
         archers->RegisterArcherAddController();
     else

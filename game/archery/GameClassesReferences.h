@@ -7,9 +7,12 @@ namespace Kel::Bowline {
 
 class ArcherAddController;
 class ArrowSkillsController;
+class EnemyDeadListener;
+class EnemySpawnManager;
 class LevelController;
 class PlayerShotController;
 class ShotCalculator;
+class SkillSpecificCallController;
 
 /// The level's registry of its game controllers, so that they reach each other without
 /// searching the scene; once the level has loaded it subscribes them to the event bus, each
@@ -21,14 +24,17 @@ public:
 
     engine::Ref<Bowline::PlayerShotController> PlayerShotController;
     engine::Ref<Bowline::ShotCalculator> ShotCalculator;
+    engine::Ref<Bowline::EnemyDeadListener> EnemyDeadListener;
     engine::Ref<Bowline::ArcherAddController> ArcherAddController;
+    engine::Ref<Bowline::EnemySpawnManager> EnemySpawnManager;
     engine::Ref<Bowline::LevelController> LevelController;
+    engine::Ref<Bowline::SkillSpecificCallController> SkillSpecificCallController;
     engine::Ref<Bowline::ArrowSkillsController> ArrowSkillsController;
 
     /// Becomes Instance unless a live registry already is.
     void MakeInstance();
-    /// Subscribes the controllers to the bus, in this order: the shot controller, then the
-    /// archer controller. A missing controller is logged and skipped.
+    /// Subscribes the controllers to the bus, in this order: the shot controller, the
+    /// spawner, then the archer controller. A missing controller is logged and skipped.
     void RegisterAllClass();
     /// RegisterAllClass on the first registry in the loaded scenes; run by the level flow once
     /// a level has loaded, just before it starts the level (no start handler raises what the

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/enemies/SpawnInfo.h"
+
+#include <vector>
+
+namespace Kel::Bowline {
+
+/// One wave: its spawn groups, played in order.
+struct WaveInfos {
+    std::vector<SpawnInfo> Wave;
+};
+
+} // namespace Kel::Bowline

@@ -22,6 +22,18 @@ namespace engine {
 
 namespace {
 
+// Removes (and frees) entry `index` by moving the last one into its place; entries keep
+// their index up to date, and queries order by serial, so the order here does not matter.
+template <class Entry>
+void TakeOut(std::vector<std::unique_ptr<Entry>>& entries, std::size_t index) {
+    std::unique_ptr<Entry> gone = std::move(entries[index]);
+    if (index + 1 != entries.size()) {
+        entries[index] = std::move(entries.back());
+        entries[index]->index = index;
+    }
+    entries.pop_back();
+}
+
 btVector3 ToBullet(Vector3 v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -1084,13 +1096,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     impl.Detach(*entry);
     collider.entry_ = nullptr;
     collider.world_ = nullptr;
-    const std::size_t index = entry->index;
-    std::unique_ptr<ColliderEntry> gone = std::move(impl.colliders[index]);
-    if (index + 1 != impl.colliders.size()) {
-        impl.colliders[index] = std::move(impl.colliders.back());
-        impl.colliders[index]->index = index;
-    }
-    impl.colliders.pop_back();
+    TakeOut(impl.colliders, entry->index);
 }
 
 void PhysicsWorld::Rebuild(Collider& collider) {
@@ -1152,14 +1158,7 @@ void PhysicsWorld::Unregister(Rigidbody& body, bool reattach) {
         impl.Detach(*collider);
     body.entry_ = nullptr;
     body.world_ = nullptr;
-    const std::size_t index = entry->index;
-    std::unique_ptr<BodyEntry> gone = std::move(impl.bodies[index]);
-    if (index + 1 != impl.bodies.size()) {
-        impl.bodies[index] = std::move(impl.bodies.back());
-        impl.bodies[index]->index = index;
-    }
-    impl.bodies.pop_back();
-    gone.reset();
+    TakeOut(impl.bodies, entry->index);
     // They move on to the next body up, or stand alone; those going inactive wait.
     if (reattach)
         for (ColliderEntry* collider : members)

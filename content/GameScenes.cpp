@@ -23,6 +23,7 @@
 #include "game/economy/MoneyExplosionManager.h"
 #include "game/economy/MoneyManager.h"
 #include "game/economy/MoveCollectable.h"
+#include "game/enemies/TimeManager.h"
 #include "input/InputManager.h"
 #include "input/Joystick.h"
 #include "levels/GameManager.h"
@@ -142,6 +143,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         input->controlSystem = AddHoldJoystick(*root);
         main->SetInputManager(input);
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
+        main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
         BuildStage(scene);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {

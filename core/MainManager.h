@@ -18,7 +18,8 @@ class RemoteConfigManager;
 
 namespace Kel::Bowline {
 class MoneyManager;
-}
+class TimeManager;
+} // namespace Kel::Bowline
 
 namespace Kel::Managers {
 
@@ -90,6 +91,8 @@ public:
 
     /// Money rewards of kills (set in the scene).
     engine::Ref<Bowline::MoneyManager> MoneyManager;
+    /// Time-scale control (set in the scene).
+    engine::Ref<Bowline::TimeManager> TimeManager;
 
 protected:
     void OnCreate() override;

@@ -5,6 +5,8 @@
 #include "core/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/economy/MoneyManager.h"
+#include "game/enemies/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,8 @@ TEST_F(GameScenesTest, TheGameStartsFromItsDataFilesAndLoadsTheFirstLevel) {
     ASSERT_NE(main->EventManager(), nullptr);
     EXPECT_EQ(runtime.GetTime().TargetFrameRate(), 60);
     EXPECT_EQ(runtime.GetTime().VSyncCount(), 0);
+    EXPECT_TRUE(main->TimeManager) << "the manager scene carries the time control";
+    EXPECT_TRUE(main->MoneyManager);
 
     int loaded = 0;
     struct Counter {

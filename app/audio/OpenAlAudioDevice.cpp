@@ -119,16 +119,6 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     deviceOpen = false;
 }
 
-PlaybackId OpenAlAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, float volume,
-                                   float pitch) {
-    return Start(clip, volume, pitch, false);
-}
-
-PlaybackId OpenAlAudioDevice::PlayLooping(const std::shared_ptr<const AudioClip>& clip,
-                                          float volume, float pitch) {
-    return Start(clip, volume, pitch, true);
-}
-
 PlaybackId OpenAlAudioDevice::Start(const std::shared_ptr<const AudioClip>& clip, float volume,
                                     float pitch, bool looping) {
     if (!clip || clip->SampleCount() == 0)

@@ -27,10 +27,6 @@ public:
     static std::unique_ptr<AudioDevice> Open(std::string& error);
     ~OpenAlAudioDevice() override;
 
-    PlaybackId Play(const std::shared_ptr<const AudioClip>& clip, float volume,
-                    float pitch) override;
-    PlaybackId PlayLooping(const std::shared_ptr<const AudioClip>& clip, float volume,
-                           float pitch) override;
     void Stop(PlaybackId id) override;
     bool IsPlaying(PlaybackId id) const override;
     void SetVolume(PlaybackId id, float volume) override;
@@ -62,7 +58,7 @@ private:
     OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, std::vector<ALuint> sources);
 
     PlaybackId Start(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch,
-                     bool looping);
+                     bool looping) override;
     ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip);
     void DropBuffersOfFreedClips();
     Voice* TakeVoice(const AudioClip& clip);

@@ -21,11 +21,14 @@ public:
 
     /// Starts a voice that plays the clip once and then ends by itself. Empty id when
     /// nothing plays (no clip, an empty clip, a device that plays nothing).
-    virtual PlaybackId Play(const std::shared_ptr<const AudioClip>& clip, float volume,
-                            float pitch) = 0;
+    PlaybackId Play(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch) {
+        return Start(clip, volume, pitch, false);
+    }
     /// Starts a voice that repeats the clip until it is stopped.
-    virtual PlaybackId PlayLooping(const std::shared_ptr<const AudioClip>& clip, float volume,
-                                   float pitch) = 0;
+    PlaybackId PlayLooping(const std::shared_ptr<const AudioClip>& clip, float volume,
+                           float pitch) {
+        return Start(clip, volume, pitch, true);
+    }
     /// Cuts the voice at once.
     virtual void Stop(PlaybackId id) = 0;
     /// True from Play until the voice plays out or is stopped.
@@ -48,6 +51,9 @@ protected:
     /// What every voice is multiplied by: 0 while muted, else the master volume.
     float MasterGain() const { return muted_ ? 0.0f : masterVolume_; }
     /// The master volume or the mute changed; the device applies `MasterGain()`.
+    /// Starts one voice of the clip, once or repeating.
+    virtual PlaybackId Start(const std::shared_ptr<const AudioClip>& clip, float volume,
+                             float pitch, bool looping) = 0;
     virtual void MasterChanged() {}
     /// A fresh id, never handed out before by any device.
     static PlaybackId NewPlaybackId();

@@ -16,16 +16,6 @@ std::uint64_t CurrentFrame() {
 
 } // namespace
 
-PlaybackId RecordingAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, float volume,
-                                      float pitch) {
-    return Start(clip, volume, pitch, false);
-}
-
-PlaybackId RecordingAudioDevice::PlayLooping(const std::shared_ptr<const AudioClip>& clip,
-                                             float volume, float pitch) {
-    return Start(clip, volume, pitch, true);
-}
-
 PlaybackId RecordingAudioDevice::Start(const std::shared_ptr<const AudioClip>& clip, float volume,
                                        float pitch, bool looping) {
     if (!clip)

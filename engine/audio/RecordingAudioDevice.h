@@ -40,10 +40,6 @@ public:
         bool playing = false;
     };
 
-    PlaybackId Play(const std::shared_ptr<const AudioClip>& clip, float volume,
-                    float pitch) override;
-    PlaybackId PlayLooping(const std::shared_ptr<const AudioClip>& clip, float volume,
-                           float pitch) override;
     void Stop(PlaybackId id) override;
     bool IsPlaying(PlaybackId id) const override;
     void SetVolume(PlaybackId id, float volume) override;
@@ -71,7 +67,7 @@ protected:
 
 private:
     PlaybackId Start(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch,
-                     bool looping);
+                     bool looping) override;
     Voice* FindPlaying(PlaybackId id);
     void Record(CallKind kind, const Voice& voice);
 

@@ -8,15 +8,16 @@ namespace engine {
 /// accepted and nothing is heard; no voice ever plays.
 class SilentAudioDevice final : public AudioDevice {
 public:
-    PlaybackId Play(const std::shared_ptr<const AudioClip>&, float, float) override { return {}; }
-    PlaybackId PlayLooping(const std::shared_ptr<const AudioClip>&, float, float) override {
-        return {};
-    }
     void Stop(PlaybackId) override {}
     bool IsPlaying(PlaybackId) const override { return false; }
     void SetVolume(PlaybackId, float) override {}
     void SetPitch(PlaybackId, float) override {}
     void SetLooping(PlaybackId, bool) override {}
+
+protected:
+    PlaybackId Start(const std::shared_ptr<const AudioClip>&, float, float, bool) override {
+        return {};
+    }
 };
 
 } // namespace engine

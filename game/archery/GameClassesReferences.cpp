@@ -5,6 +5,7 @@
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "game/skills/LevelUpController.h"
 
 namespace Kel::Bowline {
 
@@ -22,6 +23,10 @@ void GameClassesReferences::RegisterAllClass() {
         shots->RegisterPlayerShotController();
     else
         engine::Log::Error("GameClassesReferences.RegisterAllClass: no PlayerShotController");
+    if (Bowline::LevelUpController* levelUp = LevelUpController.Get())
+        levelUp->RegisterLevelUpController();
+    else
+        engine::Log::Error("GameClassesReferences.RegisterAllClass: no LevelUpController");
     if (Bowline::EnemySpawnManager* spawner = EnemySpawnManager.Get())
         spawner->RegisterEnemySpawnManager();
     else

@@ -10,6 +10,7 @@ class ArrowSkillsController;
 class EnemyDeadListener;
 class EnemySpawnManager;
 class LevelController;
+class LevelUpController;
 class PlayerShotController;
 class ShotCalculator;
 class SkillSpecificCallController;
@@ -26,6 +27,7 @@ public:
     engine::Ref<Bowline::ShotCalculator> ShotCalculator;
     engine::Ref<Bowline::EnemyDeadListener> EnemyDeadListener;
     engine::Ref<Bowline::ArcherAddController> ArcherAddController;
+    engine::Ref<Bowline::LevelUpController> LevelUpController;
     engine::Ref<Bowline::EnemySpawnManager> EnemySpawnManager;
     engine::Ref<Bowline::LevelController> LevelController;
     engine::Ref<Bowline::SkillSpecificCallController> SkillSpecificCallController;
@@ -34,7 +36,8 @@ public:
     /// Becomes Instance unless a live registry already is.
     void MakeInstance();
     /// Subscribes the controllers to the bus, in this order: the shot controller, the
-    /// spawner, then the archer controller. A missing controller is logged and skipped.
+    /// level-up controller, the spawner, then the archer controller. A missing controller is logged
+    /// and skipped.
     void RegisterAllClass();
     /// RegisterAllClass on the first registry in the loaded scenes; run by the level flow once
     /// a level has loaded, just before it starts the level (no start handler raises what the

@@ -12,6 +12,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "game/skills/LevelUpController.h"
 #include "levels/LevelController.h"
 #include "levels/LevelInfo.h"
 #include "services/HapticController.h"
@@ -31,6 +32,9 @@ void EnemyDeadListener::OnStart() {
     poolingManager = main->PoolingManager();
     if (MoneyManager* money = main->MoneyManager.Get())
         moneyExplosionManager = money->MoneyExplosionManager;
+    if (!levelUpController)
+        if (GameClassesReferences* registry = GameClassesReferences::Instance.Get())
+            levelUpController = registry->LevelUpController;
     if (!levelInfoPanel)
         levelInfoPanel = engine::Runtime::Current().Scenes().FindFirst<LevelInfoPanel>();
     GetTotalEnemy();

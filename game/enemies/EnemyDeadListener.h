@@ -3,7 +3,6 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "game/enemies/ExperienceReceiver.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +18,7 @@ namespace Kel::Bowline {
 
 class EnemyBase;
 class LevelInfoPanel;
+class LevelUpController;
 class MoneyExplosionManager;
 
 /// Told of every enemy death of the level: pays paid kills with experience, shows the
@@ -34,8 +34,8 @@ public:
     engine::Ref<Bowline::MoneyExplosionManager> moneyExplosionManager;
     /// Income bonus added to every paid kill, from "IncomeAppendValue".
     std::int32_t incomeAppendValue = 0;
-    /// Takes the experience of paid kills.
-    engine::Ref<ExperienceReceiver> levelUpController;
+    /// Takes the experience of paid kills; from the level's registry when not set.
+    engine::Ref<Bowline::LevelUpController> levelUpController;
     /// Deaths counted in the current wave.
     std::int32_t deadCounter = 0;
     /// For each wave, the number of deaths that clear it.

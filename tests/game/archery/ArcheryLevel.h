@@ -10,6 +10,8 @@
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/archery/ShotCalculator.h"
+#include "game/economy/LevelInfoPanel.h"
+#include "game/skills/LevelUpController.h"
 #include "services/MainManagerHarness.h"
 
 #include "core/EventRunner.h"
@@ -24,6 +26,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "services/AudioManager.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
@@ -159,6 +163,9 @@ public:
     Bowline::ArcherAddController* archers = nullptr;
     Bowline::ArrowSkillsController* arrowSkills = nullptr;
     Bowline::CharacterTimerCircle* ring = nullptr;
+    Bowline::LevelUpController* levelUp = nullptr;
+    /// The player-level widget the level-up controller drives.
+    Bowline::LevelInfoPanel* infoPanel = nullptr;
     engine::Transform* marker = nullptr;
     engine::Transform* targetBox = nullptr;
     engine::Transform* previewStart = nullptr;
@@ -232,6 +239,18 @@ private:
         registry->ArrowSkillsController = arrowSkills;
         registry->ArcherAddController = archers;
         archers->playerShotController = shots;
+        levelUp = level->AddComponent<Bowline::LevelUpController>();
+        registry->LevelUpController = levelUp;
+        infoPanel = engine::CreateObject("LevelInfoPanel")->AddComponent<Bowline::LevelInfoPanel>();
+        engine::SceneObject* widget =
+            engine::CreateObject("LevelWidget", &infoPanel->GetTransform());
+        infoPanel->LevelParent = &widget->GetTransform();
+        infoPanel->LevelText = engine::CreateObject("LevelText", &widget->GetTransform())
+                                   ->AddComponent<engine::Text>();
+        infoPanel->LevelProgressImage = engine::CreateObject("LevelBar", &widget->GetTransform())
+                                            ->AddComponent<engine::Image>();
+        widget->SetActive(false);
+        levelUp->levelInfoPanel = infoPanel;
 
         marker = &Child("Marker", {1.0f, 0.0f, 3.0f});
         shots->shotTargetPoint = marker;

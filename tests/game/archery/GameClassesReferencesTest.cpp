@@ -21,6 +21,7 @@ std::vector<Managers::Events::EventCallback> LevelSubscriptions(const ArcheryLev
         {EventTypes::ButtonUp, Callback::Of<&PlayerShotController::ButtonUp>(*level.shots)},
         {EventTypes::LevelSuccess, Callback::Of<&PlayerShotController::EndGame>(*level.shots)},
         {EventTypes::LevelFail, Callback::Of<&PlayerShotController::EndGame>(*level.shots)},
+        {EventTypes::LevelStart2, Callback::Of<&LevelUpController::LevelStart>(*level.levelUp)},
         {EventTypes::LevelSuccess,
          Callback::Of<&ArcherAddController::LevelSuccess>(*level.archers)},
         {EventTypes::LevelFail, Callback::Of<&ArcherAddController::LevelFail>(*level.archers)},
@@ -40,11 +41,11 @@ void ExpectSubscribedOnce(const ArcheryLevel& level) {
     const std::vector<Callback>& success = bus.Callbacks(EventTypes::LevelSuccess);
     ASSERT_EQ(success.size(), 2u);
     EXPECT_TRUE(success[0] == expected[2].callback);
-    EXPECT_TRUE(success[1] == expected[4].callback);
+    EXPECT_TRUE(success[1] == expected[5].callback);
     EXPECT_EQ(bus.Callbacks(EventTypes::ButtonDown).size(), 1u);
 }
 
-TEST(GameClassesReferencesTest, SubscribesTheShotControllerThenTheArchersForOneLevel) {
+TEST(GameClassesReferencesTest, SubscribesTheShotControllerTheLevelUpThenTheArchersForOneLevel) {
     ArcheryLevel level; // its registry has already run RegisterAllClass
     ExpectSubscribedOnce(level);
 }

@@ -47,7 +47,7 @@ TEST_F(BombEnemyTest, BlastsChainThroughNeighboursWithinOneCallEachBombOnce) {
     EXPECT_EQ(second->blasts, 1);
     EXPECT_EQ(third->blasts, 1);
     EXPECT_EQ(level.listener->deadCounter, 4);
-    EXPECT_EQ(level.experience->paid.size(), 4u);
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 4.0f);
     for (BombEnemy* bomb : {first, second, third})
         EXPECT_FALSE(bomb->bombTransform->Owner().ActiveInHierarchy());
 
@@ -100,7 +100,7 @@ TEST_F(BombEnemyTest, ABombThatReachesTheArchersExplodesOnLanding) {
     EXPECT_EQ(bomb->blasts, 1);
     EXPECT_FALSE(bystander->Live);
     // The bomb's own death pays nothing; the bystander's kill pays.
-    EXPECT_EQ(level.experience->paid.size(), 1u);
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 1.0f);
 }
 
 TEST_F(BombEnemyTest, EveryLifeStartsWithTheBombShownAndTheFuseBurning) {

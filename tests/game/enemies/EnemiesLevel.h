@@ -16,8 +16,8 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyDeadListener.h"
 #include "game/enemies/EnemySpawnManager.h"
-#include "game/enemies/ExperienceReceiver.h"
 #include "game/enemies/SpecialGoToPool.h"
+#include "game/skills/LevelUpController.h"
 #include "levels/LevelController.h"
 #include "levels/LevelInfo.h"
 #include "services/MainManagerHarness.h"
@@ -57,13 +57,6 @@ public:
                                engine::Runtime::Current().GetTime().GameTime(),
                                GetTransform().EulerAngles()});
     }
-};
-
-/// Stands in for the level-up controller: keeps every amount of experience handed over.
-class RecordingExperience : public ExperienceReceiver {
-public:
-    std::vector<float> received;
-    void ExpAdded(float expCount) override { received.push_back(expCount); }
 };
 
 /// Counts the raises of one event.
@@ -111,7 +104,7 @@ public:
         listener = engine::CreateObject("DeadListener", &root->GetTransform())
                        ->AddComponent<EnemyDeadListener>();
         experience = engine::CreateObject("LevelUp", &root->GetTransform())
-                         ->AddComponent<RecordingExperience>();
+                         ->AddComponent<LevelUpController>();
         listener->levelUpController = experience;
         panel = engine::CreateObject("LevelInfoPanel")->AddComponent<LevelInfoPanel>();
         panel->WaveText = engine::CreateObject("WaveText")->AddComponent<engine::Text>();
@@ -174,7 +167,7 @@ public:
     GameClassesReferences* registry = nullptr;
     EnemySpawnManager* spawner = nullptr;
     EnemyDeadListener* listener = nullptr;
-    RecordingExperience* experience = nullptr;
+    LevelUpController* experience = nullptr;
     LevelInfoPanel* panel = nullptr;
     MoneyExplosionManager* money = nullptr;
     std::vector<SpawnRecord> spawns;

@@ -70,7 +70,7 @@ TEST_F(EnemyDamageTest, HealthReachingExactlyZeroKillsAndPays) {
     enemy->Damage(1.0f, NoSource);
     EXPECT_FALSE(enemy->Live);
     EXPECT_EQ(level.listener->deadCounter, 1);
-    EXPECT_EQ(level.experience->paid, std::vector<float>{3.0f});
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 3.0f);
     // The dead take no more harm and make no more sound.
     enemy->Damage(50.0f, NoSource);
     EXPECT_FLOAT_EQ(enemy->Health, 0.0f);

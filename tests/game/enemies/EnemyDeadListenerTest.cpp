@@ -101,7 +101,7 @@ TEST(EnemyDeadListenerTest, ADeathOnAnArcherBlockCountsButPaysNoExperience) {
     level.listener->DeadEnemy(*level.spawns[0].enemy, {}, true);
     level.listener->DeadEnemy(*level.spawns[1].enemy, {}, false);
 
-    EXPECT_EQ(level.experience->received, (std::vector<float>{3.5f}));
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 3.5f);
     EXPECT_EQ(level.spawner->waveCounter, 1) << "the unpaid death still clears the wave";
     level.Run(0.25f);
     EXPECT_EQ(level.successes.count, 1);
@@ -133,7 +133,7 @@ TEST_P(EnemyDeadListenerPayTest, APaidKillThrowsTheIncomeBonusPlusTheEnemysMoney
     level.listener->DeadEnemy(*level.spawns[0].enemy, {1.0f, 0.0f, 20.0f}, param.paid);
     level.Run(0.5f);
     EXPECT_EQ(level.money->PickupsInFlight(), param.pickups);
-    EXPECT_EQ(level.experience->received.size(), param.paid ? 1u : 0u);
+    EXPECT_FLOAT_EQ(level.experience->currentExp, param.paid ? 1.0f : 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, EnemyDeadListenerPayTest,
@@ -214,7 +214,7 @@ TEST(EnemyObstacleControllerTest, AKillByTheHazardCountsTowardsTheWaveAndWinsThe
     hazard->DeliverTriggerContact(*level.spawns[0].enemy->myCollider);
 
     EXPECT_FALSE(level.spawns[0].enemy->Live);
-    EXPECT_EQ(level.experience->received, (std::vector<float>{2.0f}));
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 2.0f);
     EXPECT_FLOAT_EQ(level.WaveFill(), 1.0f);
     level.Run(0.21f);
     EXPECT_EQ(level.successes.count, 1);

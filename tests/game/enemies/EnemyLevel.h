@@ -16,10 +16,10 @@
 #include "game/enemies/BombEnemy.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyDeadListener.h"
-#include "game/enemies/ExperienceReceiver.h"
 #include "game/enemies/GiantEnemy.h"
 #include "game/enemies/LowEnemy.h"
 #include "game/enemies/SkillSpecificCallController.h"
+#include "game/skills/LevelUpController.h"
 #include "services/AudioManager.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
@@ -31,13 +31,6 @@
 #include <vector>
 
 namespace Kel::Bowline::Testing {
-
-/// Keeps the experience of every paid kill.
-class RecordingExperience : public ExperienceReceiver {
-public:
-    std::vector<float> paid;
-    void ExpAdded(float expCount) override { paid.push_back(expCount); }
-};
 
 /// A level for enemies, built in code: eight archer tiles along x at z 0 (three open), the
 /// dead-listener with one long wave, the area-strike controller on the enemy layer, the pools
@@ -59,8 +52,8 @@ public:
         BuildAudio();
         listener = archers.level->AddComponent<EnemyDeadListener>();
         archers.registry->EnemyDeadListener = listener;
-        experience = archers.level->AddComponent<RecordingExperience>();
-        listener->levelUpController = experience;
+        experience = archers.level->AddComponent<LevelUpController>();
+        archers.registry->LevelUpController = experience;
         areaStrikes = archers.level->AddComponent<SkillSpecificCallController>();
         areaStrikes->enemyLayerMask = engine::LayerMask::Of({EnemyLayer});
         archers.registry->SkillSpecificCallController = areaStrikes;
@@ -155,7 +148,7 @@ public:
     Managers::PoolingManager* pools = nullptr;
     Managers::AudioManager* audio = nullptr;
     EnemyDeadListener* listener = nullptr;
-    RecordingExperience* experience = nullptr;
+    LevelUpController* experience = nullptr;
     SkillSpecificCallController* areaStrikes = nullptr;
     std::shared_ptr<engine::Material> living = std::make_shared<engine::Material>("Enemy");
     std::shared_ptr<engine::Material> dead = std::make_shared<engine::Material>("EnemyDead");

@@ -143,7 +143,7 @@ TEST_F(EnemyMovementTest, ClaimsTheNewestLiveBlockWhenTheWalkEndsAndKillsItOnLan
     ExpectNear(enemy->GetTransform().Position(), level.archers.Block(2).GetTransform().Position());
     // Counted towards the wave, but no experience for it.
     EXPECT_EQ(level.listener->deadCounter, 1);
-    EXPECT_TRUE(level.experience->paid.empty());
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 0.0f);
     EXPECT_EQ(level.archers.failCounter.fails, 0);
 }
 
@@ -202,7 +202,7 @@ TEST_F(EnemyMovementTest, IgnoresEveryHarmWhileAttacking) {
     EXPECT_EQ(level.SoundCount("ShotEnemy"), sounds);
     level.Run(0.5f);
     EXPECT_FALSE(enemy->Live);
-    EXPECT_TRUE(level.experience->paid.empty());
+    EXPECT_FLOAT_EQ(level.experience->currentExp, 0.0f);
 }
 
 TEST_F(EnemyMovementTest, FindingNoLiveBlockLeavesTheEnemyStrandedAtTheLine) {

@@ -1,0 +1,9 @@
+#include "presentation/KelEventTrigger.h"
+
+namespace Kel::Utility {
+
+void KelEventTrigger::Raise() {
+    myEvent.Invoke();
+}
+
+} // namespace Kel::Utility

@@ -1,0 +1,7 @@
+#include "ui/FillPanel.h"
+
+namespace Kel::Utility {
+
+void FillPanel::SetFill(float /*fillAmount*/) {}
+
+} // namespace Kel::Utility

@@ -1,10 +1,16 @@
 #include "content/GameScenes.h"
 
+#include "content/ArrowTemplates.h"
 #include "content/AssetManagerLoader.h"
 #include "content/CurrencyDataLoader.h"
+#include "content/CurrencyTemplates.h"
+#include "content/EnemyDataLoader.h"
+#include "content/EnemyTemplates.h"
 #include "content/GameSettingsLoader.h"
+#include "content/LevelDataLoader.h"
 #include "content/LevelManagerLoader.h"
 #include "content/LevelScenes.h"
+#include "content/MenuContent.h"
 #include "content/PoolTemplates.h"
 #include "content/PoolingDataLoader.h"
 #include "content/SoundDataLoader.h"
@@ -109,11 +115,19 @@ Kel::InputSystem::Joystick* AddHoldJoystick(engine::SceneObject& root) {
 GameContent LoadGameContent() {
     GameContent content;
     AddSprites(content.sources);
+    // Before the pool stand-ins, which keep a template already registered under a kind.
+    AddCurrencyTemplates(content.sources);
+    AddEnemyTemplates(content.sources, LoadEnemyDataFile());
+    AddArrowTemplates(content.sources);
     AddPoolTemplates(content.sources);
     content.settings = LoadGameSettingsFile();
     content.assets = LoadAssetManagerFile(content.sources);
     content.currencies = LoadCurrencyDataFile(content.sources);
     content.levels = LoadLevelManagerFile();
+    std::vector<std::string> levelScenes;
+    for (const auto& level : content.levels->scenes)
+        levelScenes.push_back(level.ScenePath());
+    content.levelData = LoadLevelDataFile(levelScenes);
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
     return content;
@@ -122,6 +136,9 @@ GameContent LoadGameContent() {
 void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content) {
     scenes.Register(ManagerScenePath, [content](engine::Scene& scene) {
         using namespace Kel::Managers;
+        // The menu's roots come first: its panels are live by the time the main manager
+        // finds the menu and starts it.
+        BuildMenu(scene);
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
         // manager must already be on the object when the builder ends.
@@ -149,7 +166,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();
     });
-    RegisterLevelScenes(scenes, content.levels);
+    RegisterLevelScenes(scenes, content.levels, content.levelData);
 }
 
 void StartGame(engine::SceneManager& scenes) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "content/AssetSources.h"
+#include "content/LevelData.h"
 
 #include <memory>
+#include <vector>
 
 class AssetManager;
 class EditorGameSettings;
@@ -30,6 +32,8 @@ struct GameContent {
     std::shared_ptr<AssetManager> assets;
     std::shared_ptr<Kel::Managers::CurrencyManager> currencies;
     std::shared_ptr<Kel::Managers::LevelManager> levels;
+    /// What each level scene of `levels` holds, in the same order.
+    std::vector<LevelData> levelData;
     std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
     std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> sounds;
 };

@@ -1,5 +1,23 @@
 #include "content/LevelScenes.h"
 
+#include "content/ArcherSetUp.h"
+#include "content/ArcherTile.h"
+#include "content/EnemyTemplates.h"
+#include "content/LevelAiming.h"
+#include "content/LevelData.h"
+#include "content/LevelEnemies.h"
+#include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "game/archery/ArcherAddController.h"
+#include "game/archery/ArcherBlock.h"
+#include "game/archery/ArrowSkillsController.h"
+#include "game/archery/GameClassesReferences.h"
+#include "game/archery/PlayerShotController.h"
+#include "game/archery/ShotCalculator.h"
+#include "game/enemies/EnemyDeadListener.h"
+#include "game/enemies/EnemySpawnManager.h"
+#include "game/enemies/SkillSpecificCallController.h"
+#include "game/skills/LevelUpController.h"
 #include "levels/LevelController.h"
 #include "levels/LevelInfo.h"
 #include "levels/LevelLoader.h"
@@ -7,6 +25,15 @@
 #include "levels/LevelTemplate.h"
 
 namespace content {
+
+namespace {
+
+template <class T>
+T* AddController(engine::SceneObject& root, const char* name) {
+    return engine::CreateObject(name, &root.GetTransform())->AddComponent<T>();
+}
+
+} // namespace
 
 void BuildLevel(engine::SceneObject& root, int variantCount) {
     auto* controller = root.AddComponent<Kel::Bowline::LevelController>();
@@ -39,6 +66,49 @@ void RegisterLevelScene(engine::SceneManager& scenes, std::string path, int load
         loadFrames);
 }
 
+void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level) {
+    using namespace Kel::Bowline;
+    // First, so that it is the registry the controllers find when they are created.
+    auto* registry = root.AddComponent<GameClassesReferences>();
+    auto* controller = root.AddComponent<LevelController>();
+    for (std::size_t number = 1; number <= level.variants.size(); ++number) {
+        engine::SceneObject* variant =
+            engine::CreateObject("Variant " + std::to_string(number), &root.GetTransform());
+        variant->SetActive(false);
+        variant->AddComponent<LevelInfo>()->WaveInfos = level.variants[number - 1];
+        controller->levels.emplace_back(variant);
+    }
+    registry->LevelController = controller;
+
+    registry->ShotCalculator = AddController<ShotCalculator>(root, "Shot Calculator");
+    registry->ArrowSkillsController =
+        AddController<ArrowSkillsController>(root, "Arrow Skills Controller");
+    auto* areaStrikes =
+        AddController<SkillSpecificCallController>(root, "Skill Specific Call Controller");
+    areaStrikes->enemyLayerMask = engine::LayerMask::Of({EnemyLayer});
+    registry->SkillSpecificCallController = areaStrikes;
+
+    registry->PlayerShotController = BuildLevelAiming(root);
+
+    auto* archers = AddController<ArcherAddController>(root, "Archer Add Controller");
+    for (ArcherBlock* block :
+         BuildArcherTiles(archers->Owner(), ArcherTileLayout(level.archerTiles)))
+        archers->archerBlocks.emplace_back(*block);
+    registry->ArcherAddController = archers;
+
+    registry->EnemySpawnManager = BuildLevelEnemies(root, level);
+    auto* listener = AddController<EnemyDeadListener>(root, "Enemy Dead Listener");
+    registry->EnemyDeadListener = listener;
+    auto* levelUp = AddController<LevelUpController>(root, "Level Up Controller");
+    levelUp->targetExp = level.targetExp;
+    levelUp->consNumber = level.consNumber;
+    registry->LevelUpController = levelUp;
+
+    auto* setUp = AddController<ArcherSetUp>(root, "Archer Set Up");
+    setUp->archerAddController = archers;
+    setUp->enemyDeadListener = listener;
+}
+
 void RegisterLevelLoaderScene(engine::SceneManager& scenes,
                               std::shared_ptr<Kel::Managers::LevelManager> levelManager) {
     scenes.Register(LevelLoaderScenePath, [levelManager](engine::Scene& scene) {
@@ -56,6 +126,29 @@ void RegisterLevelScenes(engine::SceneManager& scenes,
     const std::string& host = levelManager->templateLevelScene.ScenePath();
     if (!host.empty() && !scenes.IsRegistered(host))
         scenes.Register(host, {});
+}
+
+void RegisterLevelScenes(engine::SceneManager& scenes,
+                         std::shared_ptr<Kel::Managers::LevelManager> levelManager,
+                         std::vector<LevelData> levels) {
+    const auto authored = std::make_shared<const std::vector<LevelData>>(std::move(levels));
+    for (const auto& scene : levelManager->scenes) {
+        const std::string path = scene.ScenePath();
+        if (scenes.IsRegistered(path))
+            continue;
+        const std::string name = engine::SceneManager::NameFromPath(path);
+        scenes.Register(path, [authored, path, name](engine::Scene& built) {
+            engine::SceneObject* root = built.CreateObject(name);
+            for (const LevelData& level : *authored)
+                if (level.scene == path) {
+                    BuildPlayableLevel(*root, level);
+                    return;
+                }
+            engine::Log::Error("The level scene '" + path + "' has no authored level data");
+            BuildLevel(*root);
+        });
+    }
+    RegisterLevelScenes(scenes, std::move(levelManager));
 }
 
 } // namespace content

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kel::Managers {
 class LevelManager;
@@ -13,11 +14,13 @@ class LevelManager;
 
 namespace content {
 
+struct LevelData;
+
 /// Path under which "LevelLoaderScene" is registered.
 inline constexpr const char* LevelLoaderScenePath = "scenes/LevelLoaderScene.scene";
 
-/// Makes `root` a level: a LevelController choosing among `variantCount` inactive variant
-/// children ("Variant 1", ...), each carrying a LevelInfo.
+/// Makes `root` a bare level, with nothing to play: a LevelController choosing among
+/// `variantCount` inactive variant children ("Variant 1", ...), each carrying a LevelInfo.
 void BuildLevel(engine::SceneObject& root, int variantCount = 1);
 /// A level template: a root with a LevelTemplate, built as BuildLevel builds a level.
 std::shared_ptr<const engine::ObjectTemplate> MakeLevelTemplate(std::string name,
@@ -27,12 +30,28 @@ std::shared_ptr<const engine::ObjectTemplate> MakeLevelTemplate(std::string name
 /// `variantCount` variants; an asynchronous load of it takes `loadFrames` frames.
 void RegisterLevelScene(engine::SceneManager& scenes, std::string path, int loadFrames = 1,
                         int variantCount = 1);
+/// Makes `root` a playable level built from its authored data: the level controller with the
+/// variants and their waves; the class registry with every controller it lists; the shot
+/// calculator, the elemental arrow state and the area strikes; the aiming (see
+/// BuildLevelAiming); the archer controller with the level's tiles, at the bottom of the
+/// screen; the spawner with its areas and the hazards (see BuildLevelEnemies); the kill
+/// tracker; the level-up controller with the level's thresholds; and the set-up that opens
+/// the stored number of archers on the first frame.
+void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level);
+
 /// Registers "LevelLoaderScene": one object with a LevelLoader that runs `levelManager`.
 void RegisterLevelLoaderScene(engine::SceneManager& scenes,
                               std::shared_ptr<Kel::Managers::LevelManager> levelManager);
 /// Registers what the level manager needs: "LevelLoaderScene", then each level scene and
-/// the template host scene that no one has registered yet (the host scene empty).
+/// the template host scene that no one has registered yet (the host scene empty). The level
+/// scenes are bare levels.
 void RegisterLevelScenes(engine::SceneManager& scenes,
                          std::shared_ptr<Kel::Managers::LevelManager> levelManager);
+/// As above, but each level scene is a playable level built from `levels`, the entry whose
+/// scene is the level's path (see LoadLevelData). A level scene without an entry is a bare
+/// level, and that is logged as an error when it loads.
+void RegisterLevelScenes(engine::SceneManager& scenes,
+                         std::shared_ptr<Kel::Managers::LevelManager> levelManager,
+                         std::vector<LevelData> levels);
 
 } // namespace content

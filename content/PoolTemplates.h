@@ -4,11 +4,10 @@
 
 namespace content {
 
-/// Plain stand-ins for the pooled objects, one template per pool kind named after it
-/// ("Arrow", "EnemyLevel1", ...): an object carrying a PoolElement (and, for the effects, a
-/// particle system that plays a small puff), so the pools can be filled before the real
-/// arrows, enemies and effects exist. A template already registered under a kind's name is
-/// kept.
+/// A template for every pool kind that has none yet, named after the kind ("ArrowHit", ...):
+/// an object carrying a PoolElement and, for the effects, a particle system that plays a
+/// small puff. Call it after the authored enemies, arrows, pickups and icons are registered:
+/// a template already registered under a kind's name is kept.
 void AddPoolTemplates(AssetSources& sources);
 
 } // namespace content

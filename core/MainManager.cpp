@@ -14,6 +14,7 @@
 #include "levels/GameManager.h"
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
+#include "ui/MenuManager.h"
 
 #include <string>
 
@@ -62,10 +63,18 @@ void MainManager::Initialize() {
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
 
+    // The menu is the one manager the main manager finds itself.
+    if (!menuManager)
+        menuManager = engine::Runtime::Current().Scenes().FindFirst<Managers::MenuManager>();
+
     // Before every panel: a counter that handles CurrencyEarned already sees the new amount.
     if (!Require(currencyManager != nullptr, "currency manager"))
         return;
     currencyManager->Initialize();
+
+    // Before the settings manager: the game panel shows the vibration state it announces.
+    if (menuManager)
+        menuManager->Initialize();
 
     if (!Require(settingsManager != nullptr, "settings manager"))
         return;
@@ -102,6 +111,14 @@ engine::Routine MainManager::UnloadSceneRoutine(std::string sceneName) {
 
 Managers::GameManager* MainManager::GameManager() const {
     return gameManager.Get();
+}
+
+Managers::MenuManager* MainManager::MenuManager() const {
+    return menuManager.Get();
+}
+
+void MainManager::SetMenuManager(Managers::MenuManager* menu) {
+    menuManager = menu;
 }
 
 Managers::PoolingManager* MainManager::PoolingManager() const {

@@ -27,6 +27,7 @@ class AudioManager;
 class CurrencyManager;
 class GameManager;
 class InputManager;
+class MenuManager;
 class PoolingManager;
 class SettingsManager;
 
@@ -66,6 +67,10 @@ public:
     Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
     Managers::PoolingManager* PoolingManager() const;
     Managers::AudioManager* AudioManager() const;
+    /// The menu; found in the loaded scenes by Initialize unless set before. A game without
+    /// a menu (a test's manager scene) runs without one.
+    Managers::MenuManager* MenuManager() const;
+    void SetMenuManager(Managers::MenuManager* menu);
     /// The event bus; null until Initialize has created it.
     Events::EventManager* EventManager() const { return eventManager.get(); }
     /// Created with the main manager.
@@ -112,6 +117,7 @@ private:
     std::shared_ptr<Managers::SettingsManager> settingsManager;
     engine::Ref<Managers::PoolingManager> poolingManager;
     engine::Ref<Managers::AudioManager> audioManager;
+    engine::Ref<Managers::MenuManager> menuManager;
     std::unique_ptr<Events::EventManager> eventManager;
     std::unique_ptr<Utility::RemoteConfigManager> remoteConfigManager;
     std::string lastLoadedScene;

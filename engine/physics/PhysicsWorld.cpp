@@ -17,6 +17,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -90,6 +91,74 @@ template <class T>
 void EraseValue(std::vector<T>& values, const T& value) {
     values.erase(std::remove(values.begin(), values.end(), value), values.end());
 }
+
+// Bullet's pair cache finds the pairs of a proxy that leaves (or is cleaned) by looking at
+// every pair in the world; with thousands of arrows in flight, each taking its collider out
+// as it hits, that was most of a step. This one also keeps each proxy's partners, so a
+// leaving proxy costs only its own pairs. Every pair goes in and out through the two
+// overridden calls (Bullet makes its own removals through them too).
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) {
+            partners_[a].push_back(b);
+            partners_[b].push_back(a);
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) {
+            Forget(a, b);
+            Forget(b, a);
+        }
+        return info;
+    }
+
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        auto found = partners_.find(proxy);
+        if (found == partners_.end())
+            return;
+        const std::vector<btBroadphaseProxy*> others = std::move(found->second);
+        partners_.erase(found);
+        for (btBroadphaseProxy* other : others) {
+            Forget(other, proxy);
+            btHashedOverlappingPairCache::removeOverlappingPair(proxy, other, dispatcher);
+        }
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        auto found = partners_.find(proxy);
+        if (found == partners_.end())
+            return;
+        for (btBroadphaseProxy* other : found->second)
+            if (btBroadphasePair* pair = findPair(proxy, other))
+                cleanOverlappingPair(*pair, dispatcher);
+    }
+
+private:
+    void Forget(btBroadphaseProxy* proxy, btBroadphaseProxy* partner) {
+        auto found = partners_.find(proxy);
+        if (found == partners_.end())
+            return;
+        std::vector<btBroadphaseProxy*>& list = found->second;
+        auto at = std::find(list.begin(), list.end(), partner);
+        if (at != list.end()) {
+            *at = list.back();
+            list.pop_back();
+        }
+        if (list.empty())
+            partners_.erase(found);
+    }
+
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
 
 } // namespace
 
@@ -176,6 +245,8 @@ struct PhysicsWorld::Impl {
     void PushPlacements(bool forStep);
     void PushBody(BodyEntry& body, bool forStep);
     void PushCollider(ColliderEntry& collider);
+    /// Sizes a trigger's shape for a new world scale while it stays in the world.
+    void Resize(ColliderEntry& trigger, Vector3 scale);
     void MoveProxy(ColliderEntry& collider, const btVector3& displacement);
     void LayerChanged(ColliderEntry& collider);
     void WriteBack();
@@ -191,6 +262,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter{*this};
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<PairCache> pairs;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -267,7 +339,8 @@ PhysicsWorld::Impl::Impl() {
     configuration->setPlaneConvexMultipointIterations();
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
     dispatcher->setNearCallback(&Impl::NearCallback);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairs = std::make_unique<PairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairs.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());
@@ -604,9 +677,15 @@ void PhysicsWorld::Impl::PushCollider(ColliderEntry& entry) {
         return;
     entry.world = world;
     if (transform.LossyScale() != entry.scale) {
-        Detach(entry); // the shape is sized anew for the scale
-        Attach(entry);
-        return;
+        if (!entry.trigger) {
+            Detach(entry); // the shape is sized anew for the scale
+            Attach(entry);
+            return;
+        }
+        // A trigger's pairs hold no collision algorithm that could point at its shape, so
+        // the shape is swapped in place: leaving the world costs a pass over every pair, and
+        // arrows grow in or ride scaling enemies every step.
+        Resize(entry, transform.LossyScale());
     }
     if (entry.object) {
         btVector3 oldMin;
@@ -643,6 +722,14 @@ void PhysicsWorld::Impl::PushCollider(ColliderEntry& entry) {
     if (body.record.dynamic)
         body.rigid->activate(true);
     this->world->updateSingleAabb(body.rigid.get());
+}
+
+void PhysicsWorld::Impl::Resize(ColliderEntry& entry, Vector3 scale) {
+    entry.scale = scale;
+    entry.shape = entry.collider->ShapeAtOrigin(scale);
+    std::unique_ptr<btCollisionShape> shape = MakeBulletShape(entry.shape);
+    entry.object->setCollisionShape(shape.get());
+    entry.bulletShape = std::move(shape);
 }
 
 void PhysicsWorld::Impl::MoveProxy(ColliderEntry& entry, const btVector3& displacement) {

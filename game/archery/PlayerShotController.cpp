@@ -79,6 +79,8 @@ void PlayerShotController::OnStart() {
         sphere->GetTransform().SetParent(&GetTransform());
         trajectorySpheres.emplace_back(sphere->GetTransform());
     }
+    // Taken at the origin, which lies among the archers: out of sight until the first aim.
+    CloseLineRenderer();
 }
 
 void PlayerShotController::OnFrame() {

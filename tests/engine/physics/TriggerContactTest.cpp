@@ -181,6 +181,28 @@ TEST_F(TriggerContactTest, ArrowTeleportedByCodeIsMetWhereItNowIs) {
     EXPECT_EQ(StepAt(-0.3f), 1u);
 }
 
+// An arrow growing in (or riding an enemy that squashes) changes size every step, standing
+// still: what it touches and what queries find follow its size in that very step.
+TEST_F(TriggerContactTest, AnArrowThatGrowsOrShrinksTouchesAtItsScaledSize) {
+    ArrowTo(-1.25f); // 0.75 from the wall: its radius of 0.1 reaches it from scale 7.5 on
+    struct Case {
+        float scale;
+        std::size_t contacts;
+        bool foundAtTip; // by a query 0.7 out from its centre, away from the wall
+    };
+    const Case cases[] = {{0, 0, false}, {2, 0, false}, {7, 0, true},
+                          {8, 1, true},  {10, 0, true}, {3, 0, false},
+                          {8, 1, true},  {0, 0, false}, {7.6f, 1, true}};
+    for (const Case& c : cases) {
+        arrow->GetTransform().SetLocalScale(Vector3::One() * c.scale);
+        EXPECT_EQ(StepAt(-1.25f), c.contacts) << "at scale " << c.scale;
+        EXPECT_EQ(physics.OverlapSphere({-1.95f, 1, 0}, 0.05f, LayerMask::All()).size(),
+                  c.foundAtTip ? 1u : 0u)
+            << "at scale " << c.scale;
+    }
+    EXPECT_EQ(arrowLog->contacts, (Names{"wall", "wall", "wall"}));
+}
+
 TEST_F(TriggerContactTest, CallbackThatDeactivatesTheArrowIsSafe) {
     // A second target overlapping the first, so the arrow starts two contacts in one step.
     SceneObject* shield = CreateObject("shield");

@@ -134,6 +134,12 @@ TEST_F(AimingTest, ANewHoldAfterTurningBackStartsAtTheNearEndAndTurnsForward) {
         << "the ramp starts again from rest";
 }
 
+TEST_F(AimingTest, ThePreviewSpheresWaitOutOfSightUntilTheFirstAim) {
+    ASSERT_EQ(level.shots->trajectorySpheres.size(), 30u);
+    for (const auto& sphere : level.shots->trajectorySpheres)
+        EXPECT_FLOAT_EQ(sphere->Position().z, -50.0f);
+}
+
 TEST_F(AimingTest, ThePreviewIsAnArcOfShrinkingSpheresEndingAtTheMarker) {
     ASSERT_EQ(level.shots->trajectorySpheres.size(), 30u);
     for (const auto& sphere : level.shots->trajectorySpheres) {

@@ -1,0 +1,276 @@
+// One frame of game logic at the height of a wave: 200 enemies walking in with their
+// colliders, animators and pieces, and 2000 arrows in flight hopping onto them (one in eight
+// a standard shot down to the ground), with the contacts, hurt reactions, deaths, contact
+// effects and money pickups they cause. The frame is one 0.02 s physics step, no drawing.
+// Between frames, untimed, the scene is kept as it was: enemies that were cleaned up after
+// dying, or came close to the archers, are spawned again at the far end, arrows that left
+// the air are refired from the pool, spent effects and loose arrows go back to their pools.
+#include "game/archery/ArcheryFixture.h"
+#include "game/enemies/EnemyLevel.h"
+
+#include "content/AssetSources.h"
+#include "content/PoolTemplates.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/archery/ArrowController.h"
+#include "game/economy/MoneyExplosionManager.h"
+#include "game/enemies/LowEnemy.h"
+#include "services/PoolElement.h"
+#include "services/PoolingManager.h"
+#include "services/ScriptablePooling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Kel::Bowline::ArrowController;
+using Kel::Bowline::Testing::EnemyLevel;
+using Kel::Managers::Pool::PoolID;
+
+constexpr int EnemyCount = 200;
+constexpr int ArrowsInFlight = 2000;
+constexpr float FrameTime = 0.02f; // exactly one physics step
+// Enough health for about six seconds under this fire, so most of the wave stands at a time
+// and about one enemy dies every other frame.
+constexpr float EnemyHealth = 2000.0f;
+// An enemy this close to the attack line is taken back before it leaps at an archer, which
+// would end the level.
+constexpr float TakeBackZ = 12.0f;
+// Longer than a landed arrow waits before it goes back to its pool by itself.
+constexpr double LooseArrowTime = 1.2;
+
+// A foot soldier that also counts the arrow contacts it takes.
+class CountedEnemy final : public Kel::Bowline::LowEnemy {
+public:
+    static inline long contacts = 0;
+
+    void ArrowContact(engine::Transform& arrow, float arrowBaseDamage) override {
+        ++contacts;
+        LowEnemy::ArrowContact(arrow, arrowBaseDamage);
+    }
+};
+
+class WaveBench {
+public:
+    WaveBench() : random(23) {
+        // The game's own silent device: the fixture's recording one keeps every voice forever.
+        level.archers.harness.runtime.SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
+        BuildPools();
+        if (std::getenv("WAVE_ARROW_LAYER"))
+            level.archers.harness.runtime.Physics().SetLayersCollide(9, 9, false);
+        // Kills throw their money pickups; with no money manager in this level nobody pays.
+        money = engine::CreateObject("MoneyExplosion")
+                    ->AddComponent<Kel::Bowline::MoneyExplosionManager>();
+        level.listener->moneyExplosionManager = money;
+        for (const auto& block : level.archers.archers->archerBlocks)
+            shotStarts.push_back(block->ShotStartPosition.Get());
+        for (int i = 0; i < EnemyCount; ++i) {
+            CountedEnemy* enemy = level.AddEnemy<CountedEnemy>({0.0f, 0.0f, 100.0f}, EnemyHealth);
+            // The body's hit box stands on the ground around the point arrows home on.
+            auto* box = static_cast<engine::BoxCollider*>(enemy->myCollider.Get());
+            box->SetSize({0.8f, 1.8f, 0.8f});
+            box->SetCentre({0.0f, 0.9f, 0.0f});
+            enemies.push_back(enemy);
+            Spawn(*enemy);
+        }
+        log.Clear(); // what the level says while it is set up is the fixtures' business
+    }
+    ~WaveBench() { arrowPools->OnApplicationQuit(); }
+    WaveBench(const WaveBench&) = delete;
+    WaveBench& operator=(const WaveBench&) = delete;
+
+    /// One frame of the level: one physics step and the frame's game logic.
+    void Step() { level.Step(FrameTime); }
+
+    /// The untimed upkeep between frames that keeps the load the same.
+    void KeepSteady() {
+        const double now = level.archers.harness.runtime.GetTime().GameTime();
+        for (CountedEnemy* enemy : enemies) {
+            if (!enemy->Owner().ActiveSelf()) { // cleaned up after its death
+                enemy->Owner().SetActive(true);
+                Spawn(*enemy);
+            } else if (enemy->Live && enemy->GetTransform().Position().z < TakeBackZ) {
+                enemy->Owner().SetActive(false);
+                enemy->Owner().SetActive(true);
+                Spawn(*enemy);
+            }
+        }
+        int flying = 0;
+        for (Slot& slot : arrows) {
+            ArrowController* arrow = slot.arrow.Get();
+            if (!arrow || !arrow->Owner().ActiveInHierarchy())
+                continue;
+            if (arrow->jumpTween.IsActive()) {
+                ++flying;
+                slot.looseSince = -1.0;
+            } else if (arrow->GetTransform().Parent()) {
+                slot.looseSince = -1.0; // stuck in an enemy, which lets it go
+            } else if (slot.looseSince < 0.0) {
+                slot.looseSince = now;
+            } else if (now - slot.looseSince > LooseArrowTime) {
+                // Let go by an enemy that was cleaned up; the level's end would take it back.
+                arrow->Owner().SetActive(false);
+            }
+        }
+        for (; flying < ArrowsInFlight; ++flying)
+            Fire();
+        ReturnSpentEffects();
+        level.listener->deadCounter = 0; // the wave never ends
+        for (const auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Error &&
+                line.text.find("there is no money manager") == std::string::npos &&
+                unexpected.empty())
+                unexpected = line.text;
+        log.Clear();
+    }
+
+    int EnemiesAlive() const {
+        int alive = 0;
+        for (const CountedEnemy* enemy : enemies)
+            alive += enemy->Owner().ActiveSelf() && enemy->Live ? 1 : 0;
+        return alive;
+    }
+
+    int ArrowsFlying() const {
+        int flying = 0;
+        for (const Slot& slot : arrows)
+            if (const ArrowController* arrow = slot.arrow.Get())
+                flying += arrow->Owner().ActiveInHierarchy() && arrow->jumpTween.IsActive();
+        return flying;
+    }
+
+    std::string unexpected; // the first error logged that this level does not explain
+
+private:
+    struct Slot {
+        engine::Ref<ArrowController> arrow;
+        double looseSince = -1.0;
+    };
+
+    void BuildPools() {
+        content::AssetSources sources;
+        content::AddPoolTemplates(sources);
+        engine::SceneObject* holder = engine::CreateObject("ArrowPools");
+        arrowPools = holder->AddComponent<Kel::Managers::PoolingManager>();
+        poolParent = &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
+        arrowPools->poolParent = poolParent;
+        auto data = std::make_shared<Kel::Managers::Pool::ScriptablePooling>();
+        for (std::string_view kind : Kel::Managers::Pool::PoolIDNames) {
+            const std::string name(kind);
+            const bool arrow = kind == "Arrow";
+            const int count = arrow ? 4000 : kind == "ArrowHit" ? 2000 : 16;
+            data->poolObjects.push_back({arrow
+                                             ? Kel::Bowline::Testing::ArcheryWorld::ArrowTemplate()
+                                             : sources.templates.at(name),
+                                         name, count, true});
+        }
+        arrowPools->poolingData = data;
+        arrowPools->Initialize();
+        level.archers.harness.main->SetPoolingManager(arrowPools);
+    }
+
+    void Spawn(CountedEnemy& enemy) {
+        const engine::Vector3 spawn{random.Range(-10.0f, 10.0f), 0.0f, random.Range(20.0f, 60.0f)};
+        enemy.SpawnAndMove(spawn, {spawn.x, 0.0f, EnemyLevel::AttackLineZ}, {spawn.x, 0.0f, 1.5f});
+    }
+
+    /// One arrow from the pool, as an archer's shot takes and fires it.
+    void Fire() {
+        engine::Transform& start = *shotStarts[static_cast<std::size_t>(
+            random.Range(0, static_cast<int>(shotStarts.size())))];
+        engine::SceneObject* object =
+            arrowPools->GetObjectById(PoolID::Arrow, start.Position(),
+                                      engine::Quaternion::Identity(), engine::Vector3::Zero());
+        auto* arrow = object->GetComponent<ArrowController>();
+        if (known.emplace(arrow, arrows.size()).second) {
+            arrows.push_back({arrow, -1.0});
+            if (std::getenv("WAVE_ARROW_LAYER"))
+                arrow->myCollider->Owner().SetLayer(9);
+        }
+        arrows[known.at(arrow)].looseSince = -1.0;
+        arrow->GetTransform().SetParent(nullptr);
+        CountedEnemy* target = random.Range(0, 8) == 0 ? nullptr : Target();
+        if (target)
+            arrow->PreciseShot(*target->ArrowHitPoint, 3.0f, nullptr, 0.0f);
+        else
+            arrow->Shot({start.Position().x, 0.0f, random.Range(5.0f, 15.0f)}, 3.0f, nullptr, 0.0f,
+                        0.0f, 0.0f);
+    }
+
+    /// A walking enemy, as the target box would find one.
+    CountedEnemy* Target() {
+        for (int tries = 0; tries < 16; ++tries) {
+            CountedEnemy* enemy = enemies[static_cast<std::size_t>(
+                random.Range(0, static_cast<int>(enemies.size())))];
+            if (enemy->Live && enemy->moveTween.IsActive())
+                return enemy;
+        }
+        return nullptr;
+    }
+
+    /// A contact effect goes back once its puff is over, as its stop action would send it.
+    void ReturnSpentEffects() {
+        for (std::size_t i = 0; i < poolParent->ChildCount(); ++i) {
+            engine::SceneObject& effect = poolParent->GetChild(i)->Owner();
+            if (!effect.ActiveSelf())
+                continue;
+            if (const auto* particles = effect.GetComponent<engine::ParticleSystem>();
+                particles && !particles->IsAlive())
+                effect.SetActive(false);
+        }
+    }
+
+    engine::LogCapture log; // before the level: it outlives every message of the level
+    EnemyLevel level;
+    engine::Random random;
+    Kel::Managers::PoolingManager* arrowPools = nullptr;
+    engine::Transform* poolParent = nullptr;
+    Kel::Bowline::MoneyExplosionManager* money = nullptr;
+    std::vector<engine::Transform*> shotStarts;
+    std::vector<CountedEnemy*> enemies;
+    std::vector<Slot> arrows;
+    std::unordered_map<ArrowController*, std::size_t> known;
+};
+
+void FrameOfAFullWave(benchmark::State& state) {
+    WaveBench bench;
+    // Ten seconds of play: the flights, deaths and effects reach their steady numbers.
+    for (int i = 0; i < 500; ++i) {
+        bench.KeepSteady();
+        bench.Step();
+    }
+    CountedEnemy::contacts = 0;
+    double alive = 0.0;
+    double flying = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.KeepSteady();
+        alive += bench.EnemiesAlive();
+        flying += bench.ArrowsFlying();
+        state.ResumeTiming();
+        bench.Step();
+    }
+    if (!bench.unexpected.empty())
+        state.SkipWithError(("the level logged: " + bench.unexpected).c_str());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["enemies alive"] = alive / frames;
+    state.counters["arrows in flight"] = flying / frames;
+    state.counters["contacts/frame"] = static_cast<double>(CountedEnemy::contacts) / frames;
+}
+BENCHMARK(FrameOfAFullWave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "content/AssetSources.h"
+#include "content/EnemyData.h"
+
+#include <vector>
+
+namespace content {
+
+/// The physics layer of every enemy's hit collider; the archers' target box and the area
+/// strikes look for enemies on it. Nothing else of an enemy lies on it.
+inline constexpr int EnemyLayer = 8;
+
+/// The names of the animations every enemy figure carries.
+inline constexpr const char* EnemyRunClip = "EnemyRun";
+inline constexpr const char* EnemyAttackClip = "EnemyAttack";
+inline constexpr const char* EnemySpawnClip = "EnemySpawn";
+inline constexpr const char* EnemyDieClip = "EnemyDie";
+
+/// One template per enemy kind, named after its PoolID member ("EnemyLevel1", ...): a small
+/// low-poly soldier of the kind's colour and weapon on an enemy of the kind's class (the bomb
+/// carrier a BombEnemy, the giant a GiantEnemy, the others LowEnemy), with its numbers from
+/// `enemies`, its run, attack, appear and death animations, a trigger collider tagged "Enemy"
+/// on EnemyLayer, and the pieces (weapon, helmet, shield, pads) that fly off as it is hurt.
+/// Copies start inactive, for the pools. `enemies` holds one entry per kind of EnemyKinds.
+void AddEnemyTemplates(AssetSources& sources, const std::vector<EnemyData>& enemies);
+
+} // namespace content

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "game/enemies/SpawnPoint.h"
+#include "game/enemies/WaveInfos.h"
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+/// What a designer authors for one level scene in assets/levels.json: its variants with their
+/// waves, the spawn areas the waves are placed on, the archer tiles, the hazards on the lanes
+/// and the player's level-up thresholds.
+struct LevelData {
+    /// A trigger on the field that hurts every enemy walking into it.
+    struct Hazard {
+        engine::Vector3 position;
+        /// Width, height and depth in world units.
+        engine::Vector3 size{1.0f, 0.3f, 1.0f};
+        float damage = 30.0f;
+    };
+
+    /// The level scene these settings build ("levels/Level 1.scene").
+    std::string scene;
+    /// Tiles laid out for archers; the first few open at the start, the rest as archers are
+    /// bought.
+    int archerTiles = 12;
+    /// Experience of the first level-up and the constant part of every further step.
+    float targetExp = 2.0f;
+    float consNumber = 5.0f;
+    /// Each area's spawn positions in world space, in position order.
+    std::vector<Kel::Bowline::SpawnPoint> spawnAreas;
+    std::vector<Hazard> hazards;
+    /// The waves of each variant; the stored level number picks the variant.
+    std::vector<std::vector<Kel::Bowline::WaveInfos>> variants;
+
+    /// The spawn area of that kind, or nullptr.
+    const Kel::Bowline::SpawnPoint* FindArea(Kel::Bowline::SpawnPointArea area) const {
+        for (const Kel::Bowline::SpawnPoint& candidate : spawnAreas)
+            if (candidate.SpawnPointArea == area)
+                return &candidate;
+        return nullptr;
+    }
+};
+
+} // namespace content

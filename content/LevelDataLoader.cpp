@@ -1,0 +1,226 @@
+#include "content/LevelDataLoader.h"
+
+#include "content/LevelLayout.h"
+#include "services/PoolID.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string_view>
+
+namespace content {
+
+namespace {
+
+using Kel::Bowline::SpawnInfo;
+using Kel::Bowline::SpawnPoint;
+using Kel::Bowline::SpawnPointArea;
+using Kel::Bowline::WaveInfos;
+using Kel::Managers::Pool::PoolID;
+
+// In the order of SpawnPointArea's values; the figure in a name is its number of positions.
+const std::vector<std::string_view> AreaNames = {"Mid5HorizontalMidPositionZ",
+                                                 "Mid3HorizontalMidPositionZ",
+                                                 "Left3Triangle",
+                                                 "Right3Triangle",
+                                                 "Back4",
+                                                 "Mid2"};
+constexpr std::size_t AreaPositionCounts[] = {5, 3, 3, 3, 4, 2};
+
+// The enemy kinds of the pools, from EnemyLevel1 on.
+constexpr auto FirstEnemyKind = static_cast<int>(PoolID::EnemyLevel1);
+constexpr auto LastEnemyKind = static_cast<int>(PoolID::EnemyGiantLevel6);
+
+const std::vector<std::string_view>& EnemyKindNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        for (int kind = FirstEnemyKind; kind <= LastEnemyKind; ++kind)
+            list.push_back(Kel::Managers::Pool::PoolIDName(static_cast<PoolID>(kind)));
+        return list;
+    }();
+    return names;
+}
+
+[[noreturn]] void Complain(const DataReader& value, const std::string& problem) {
+    throw DataError(value.File() + ": " + value.Where() + ": " + problem);
+}
+
+engine::Vector3 ReadPoint(const DataReader& value) {
+    const std::vector<DataReader> parts = value.Array();
+    if (parts.size() != 3)
+        value.Fail("a point of three numbers [x, y, z]");
+    return {parts[0].Float(), parts[1].Float(), parts[2].Float()};
+}
+
+// Enemies appear on the field, beyond the attack line, so that they walk in towards the
+// archers.
+engine::Vector3 ReadSpawnPosition(const DataReader& value) {
+    const engine::Vector3 point = ReadPoint(value);
+    if (std::abs(point.x) > LevelLayout::FieldHalfWidth || point.y < 0.0f || point.y > 5.0f ||
+        point.z < LevelLayout::NearestSpawnZ || point.z > LevelLayout::FieldFarZ)
+        Complain(value, "a spawn position on the field: x from -6 to 6, y from 0 to 5, z from " +
+                            std::to_string(static_cast<int>(LevelLayout::NearestSpawnZ)) + " to " +
+                            std::to_string(static_cast<int>(LevelLayout::FieldFarZ)));
+    return point;
+}
+
+std::vector<SpawnPoint> ReadSpawnAreas(const DataReader& list) {
+    std::vector<SpawnPoint> areas;
+    for (const DataReader& entry : list.Array()) {
+        const DataReader kind = entry["area"];
+        SpawnPoint area;
+        area.SpawnPointArea = static_cast<SpawnPointArea>(kind.Choice(AreaNames));
+        const std::size_t index = static_cast<std::size_t>(area.SpawnPointArea);
+        for (const SpawnPoint& earlier : areas)
+            if (earlier.SpawnPointArea == area.SpawnPointArea)
+                Complain(kind, "the area \"" + std::string(AreaNames[index]) +
+                                   "\" is laid out twice; only the first would be used");
+        const DataReader positions = entry["positions"];
+        for (const DataReader& position : positions.Array())
+            area.SpawnPoints.push_back(ReadSpawnPosition(position));
+        if (area.SpawnPoints.size() != AreaPositionCounts[index])
+            Complain(positions, "the area \"" + std::string(AreaNames[index]) + "\" has " +
+                                    std::to_string(AreaPositionCounts[index]) +
+                                    " positions, found " + std::to_string(area.SpawnPoints.size()));
+        areas.push_back(std::move(area));
+    }
+    if (areas.empty())
+        Complain(list, "a level needs at least one spawn area");
+    return areas;
+}
+
+SpawnInfo ReadGroup(const DataReader& group, const std::vector<SpawnPoint>& areas) {
+    SpawnInfo info;
+    const DataReader kind = group["area"];
+    info.TargetArea = static_cast<SpawnPointArea>(kind.Choice(AreaNames));
+    const auto area = std::find_if(areas.begin(), areas.end(), [&](const SpawnPoint& candidate) {
+        return candidate.SpawnPointArea == info.TargetArea;
+    });
+    if (area == areas.end())
+        Complain(kind, "an area of this level's spawnAreas; \"" +
+                           std::string(AreaNames[static_cast<std::size_t>(info.TargetArea)]) +
+                           "\" is not laid out");
+
+    const DataReader enemies = group["enemies"];
+    for (const DataReader& entry : enemies.Array()) {
+        const auto enemy =
+            static_cast<PoolID>(FirstEnemyKind + entry["kind"].Choice(EnemyKindNames()));
+        const int count = entry["count"].Int(1, static_cast<int>(area->SpawnPoints.size()));
+        info.SpawnEnemyTypes.insert(info.SpawnEnemyTypes.end(), static_cast<std::size_t>(count),
+                                    enemy);
+    }
+    // One enemy per position: an enemy without a position would never spawn, and its wave
+    // would wait for its death forever.
+    if (info.SpawnEnemyTypes.size() > area->SpawnPoints.size())
+        Complain(enemies, "at most " + std::to_string(area->SpawnPoints.size()) +
+                              " enemies, one for each position of the area; found " +
+                              std::to_string(info.SpawnEnemyTypes.size()));
+    if (auto wait = group.Optional("wait"))
+        info.WaitNextWaveTime = wait->Float(0.0f, 60.0f);
+    return info;
+}
+
+std::vector<WaveInfos> ReadWaves(const DataReader& list, const std::vector<SpawnPoint>& areas) {
+    std::vector<WaveInfos> waves;
+    for (const DataReader& wave : list.Array()) {
+        WaveInfos info;
+        std::size_t enemies = 0;
+        const DataReader groups = wave["groups"];
+        for (const DataReader& group : groups.Array()) {
+            info.Wave.push_back(ReadGroup(group, areas));
+            enemies += info.Wave.back().SpawnEnemyTypes.size();
+        }
+        // A wave is cleared by its last enemy's death; one without enemies never is.
+        if (enemies == 0)
+            Complain(groups, "a wave needs at least one enemy");
+        waves.push_back(std::move(info));
+    }
+    if (waves.empty())
+        Complain(list, "a variant needs at least one wave");
+    return waves;
+}
+
+std::vector<LevelData::Hazard> ReadHazards(const DataReader& list) {
+    std::vector<LevelData::Hazard> hazards;
+    for (const DataReader& entry : list.Array()) {
+        LevelData::Hazard hazard;
+        const DataReader position = entry["position"];
+        hazard.position = ReadPoint(position);
+        // Between the archers and the spawns, where enemies walk through.
+        if (std::abs(hazard.position.x) > LevelLayout::FieldHalfWidth ||
+            hazard.position.z <= LevelLayout::AttackLineZ ||
+            hazard.position.z >= LevelLayout::FieldFarZ)
+            Complain(position, "a place on the field between the attack line (z " +
+                                   std::to_string(static_cast<int>(LevelLayout::AttackLineZ)) +
+                                   ") and its far end");
+        const DataReader size = entry["size"];
+        hazard.size = ReadPoint(size);
+        if (!(hazard.size.x > 0.0f && hazard.size.y > 0.0f && hazard.size.z > 0.0f))
+            Complain(size, "a size above 0 on every axis");
+        hazard.damage = entry["damage"].Float(0.0f, std::numeric_limits<float>::max());
+        hazards.push_back(hazard);
+    }
+    return hazards;
+}
+
+LevelData ReadLevel(const DataReader& entry) {
+    LevelData level;
+    level.scene = entry["scene"].Name();
+    level.archerTiles = entry["archerTiles"].Int(1, LevelLayout::MaxArcherTiles);
+    level.targetExp = entry["targetExp"].Float(0.001f, std::numeric_limits<float>::max());
+    level.consNumber = entry["consNumber"].Float(0.0f, std::numeric_limits<float>::max());
+    level.spawnAreas = ReadSpawnAreas(entry["spawnAreas"]);
+    if (auto hazards = entry.Optional("hazards"))
+        level.hazards = ReadHazards(*hazards);
+    const DataReader variants = entry["variants"];
+    for (const DataReader& variant : variants.Array())
+        level.variants.push_back(ReadWaves(variant["waves"], level.spawnAreas));
+    // The level controller picks one of them by the stored level number.
+    if (level.variants.empty())
+        Complain(variants, "a level needs at least one variant");
+    return level;
+}
+
+} // namespace
+
+std::vector<LevelData> LoadLevelData(const DataReader& data,
+                                     const std::vector<std::string>& levelScenes) {
+    if (!data.IsObject())
+        data.Fail("an object with the list levels");
+    const DataReader list = data["levels"];
+    std::vector<LevelData> read;
+    std::vector<DataReader> entries = list.Array();
+    for (const DataReader& entry : entries) {
+        LevelData level = ReadLevel(entry);
+        const DataReader scene = entry["scene"];
+        if (std::find(levelScenes.begin(), levelScenes.end(), level.scene) == levelScenes.end())
+            Complain(scene, "one of the level scenes of the level manager; \"" + level.scene +
+                                "\" is not among them");
+        for (const LevelData& earlier : read)
+            if (earlier.scene == level.scene)
+                Complain(scene, "\"" + level.scene + "\" has an earlier entry");
+        read.push_back(std::move(level));
+    }
+
+    std::vector<LevelData> levels;
+    for (const std::string& scene : levelScenes) {
+        const auto found = std::find_if(
+            read.begin(), read.end(), [&](const LevelData& level) { return level.scene == scene; });
+        if (found == read.end())
+            Complain(list, "an entry for every level scene; \"" + scene + "\" has none");
+        levels.push_back(*found);
+    }
+    return levels;
+}
+
+std::vector<LevelData> LoadLevelDataFile(const std::filesystem::path& file,
+                                         const std::vector<std::string>& levelScenes) {
+    return LoadLevelData(DataReader::Load(file), levelScenes);
+}
+
+std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes) {
+    return LoadLevelDataFile(std::filesystem::path(BOWLINE_ASSET_DIR) / "levels.json", levelScenes);
+}
+
+} // namespace content

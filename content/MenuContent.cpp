@@ -1,0 +1,376 @@
+#include "content/MenuContent.h"
+
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "game/economy/LevelInfoPanel.h"
+#include "input/InputListener.h"
+#include "ui/FailPanel.h"
+#include "ui/GamePanel.h"
+#include "ui/LoadingPanel.h"
+#include "ui/LooneyToonsScript.h"
+#include "ui/MenuManager.h"
+#include "ui/WinPanel.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+// The menu's look: light text on dark, see-through plates over the field.
+const Color White{1.0f, 1.0f, 1.0f, 1.0f};
+const Color Shadow{0.0f, 0.0f, 0.0f, 0.45f};
+const Color Plate{0.07f, 0.09f, 0.16f, 0.62f};
+const Color Gold{1.0f, 0.78f, 0.22f, 1.0f};
+const Color Pale{0.9f, 0.92f, 0.96f, 1.0f};
+const Color Ink{0.12f, 0.13f, 0.2f, 1.0f};
+const Color Card{0.12f, 0.15f, 0.25f, 1.0f};
+const Color Dim{0.0f, 0.0f, 0.0f, 0.55f};
+const Color Night{0.05f, 0.06f, 0.1f, 1.0f};
+const Color Go{0.3f, 0.76f, 0.36f, 1.0f};
+const Color Retry{0.95f, 0.55f, 0.2f, 1.0f};
+const Color Loss{0.95f, 0.36f, 0.3f, 1.0f};
+
+constexpr float FadeTime = 0.3f;
+constexpr float CircleTime = 0.5f;
+// Wide enough that the open circle clears the corners of a tall phone screen.
+constexpr float OpenCircle = 3200.0f;
+
+// The circle transition animates only the width of its shape; the hole stays round by
+// taking its height from its width after the frame's tweens.
+class RoundShape final : public engine::Component {
+protected:
+    void OnLateFrame() override {
+        if (auto* rect = Owner().GetComponent<engine::RectTransform>())
+            rect->SetHeight(rect->Width());
+    }
+};
+
+struct Box {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 position{};
+    Vector2 size{100.0f, 100.0f};
+    Vector2 pivot{0.5f, 0.5f};
+};
+
+// A point anchor at (x, y) of the parent, the object's centre `position` away from it.
+Box At(float x, float y, Vector2 position, Vector2 size) {
+    return {{x, y}, {x, y}, position, size, {0.5f, 0.5f}};
+}
+
+Box Fill() {
+    return {{0.0f, 0.0f}, {1.0f, 1.0f}, {}, {0.0f, 0.0f}, {0.5f, 0.5f}};
+}
+
+SceneObject* Ui(const std::string& name, SceneObject& parent, const Box& box) {
+    SceneObject* object = engine::CreateObject(name, &parent.GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchors(box.anchorMin, box.anchorMax);
+    rect->SetPivot(box.pivot);
+    rect->SetAnchoredPosition(box.position);
+    rect->SetSizeDelta(box.size);
+    return object;
+}
+
+// Decoration: drawn, but the pointer passes through it to the game's hold input.
+engine::Image* AddImage(SceneObject& object, std::shared_ptr<const engine::Sprite> sprite,
+                        Color colour) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetColour(colour);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+std::shared_ptr<const engine::Sprite> Rounded(Vector2 size, float radius) {
+    return engine::SpriteFactory::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y),
+                                              radius);
+}
+
+engine::Text* AddText(SceneObject& object, const std::string& text, float size, Color colour,
+                      bool bold = true) {
+    auto* label = object.AddComponent<engine::Text>();
+    label->SetString(text);
+    label->SetFontSize(size);
+    label->SetColour(colour);
+    label->SetBold(bold);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+// A label over the field, with a soft drop shadow so that it reads on grass and sky alike.
+engine::Text* AddLabel(const std::string& name, SceneObject& parent, const Box& box,
+                       const std::string& text, float size, Color colour = White) {
+    SceneObject* object = Ui(name, parent, box);
+    Box shadowBox = Fill();
+    shadowBox.position = {4.0f, -5.0f};
+    AddText(*Ui("Shadow", *object, shadowBox), text, size, Shadow);
+    return AddText(*Ui("Text", *object, Fill()), text, size, colour);
+}
+
+// A button: its plate is the one graphic here that takes the pointer.
+template <class Press>
+SceneObject* AddButton(const std::string& name, SceneObject& parent, const Box& box, Color colour,
+                       float radius, Press press) {
+    SceneObject* object = Ui(name, parent, box);
+    auto* plate = object->AddComponent<engine::Image>();
+    plate->SetSprite(Rounded(box.size, radius));
+    plate->SetColour(colour);
+    object->AddComponent<engine::Button>()->OnClick().Add(std::move(press));
+    return object;
+}
+
+engine::CanvasGroup* AddGroup(SceneObject& object, bool shown) {
+    auto* group = object.AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->SetInteractable(shown);
+    group->SetBlocksRaycasts(shown);
+    return group;
+}
+
+template <class Panel>
+Panel* AddPanel(const std::string& name, SceneObject& canvas, bool shown) {
+    SceneObject* object = Ui(name, canvas, Fill());
+    AddGroup(*object, shown);
+    auto* panel = object->AddComponent<Panel>();
+    panel->appearTime = FadeTime;
+    panel->disappearTime = FadeTime;
+    return panel;
+}
+
+SceneObject* AddCanvas(engine::Scene& scene, const char* name, int sortOrder) {
+    SceneObject* object = scene.CreateObject(name);
+    object->AddComponent<engine::Canvas>()->SetSortOrder(sortOrder);
+    return object;
+}
+
+// The level numbers at the top: this level in gold, a track, the next one in pale.
+void AddLevelNumbers(Kel::Managers::Menu::GamePanel& panel) {
+    SceneObject* bar = Ui("Level Numbers", panel.Owner(), At(0.5f, 1.0f, {0, -110}, {380, 120}));
+    AddImage(*Ui("Track", *bar, At(0.5f, 0.5f, {}, {240, 26})), Rounded({240, 26}, 13), Plate);
+    const auto disc = engine::SpriteFactory::Circle(60);
+    SceneObject* current = Ui("Level", *bar, At(0.0f, 0.5f, {60, 0}, {120, 120}));
+    AddImage(*current, disc, Gold);
+    panel.levelText = AddText(*Ui("Number", *current, Fill()), "1", 60, Ink);
+    SceneObject* next = Ui("Next Level", *bar, At(1.0f, 0.5f, {-60, 0}, {104, 104}));
+    AddImage(*next, disc, Pale);
+    panel.nextLevelText = AddText(*Ui("Number", *next, Fill()), "2", 52, Ink);
+}
+
+// A horizontal bar with a label on it, for the player's level and the wave.
+engine::Image* AddProgressBar(SceneObject& group, Color fill, engine::Text*& label) {
+    const Vector2 size{560, 48};
+    SceneObject* bar = Ui("Bar", group, At(0.5f, 0.5f, {}, size));
+    AddImage(*bar, Rounded(size, 24), Plate);
+    SceneObject* fillObject = Ui("Fill", *bar, Fill());
+    engine::Image* image = AddImage(*fillObject, Rounded(size, 24), fill);
+    image->SetType(engine::Image::Type::Filled);
+    image->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    image->SetFillOrigin(engine::Image::FillOrigin::Left);
+    image->SetFillAmount(0.0f);
+    label = AddText(*Ui("Label", *bar, Fill()), "", 34, White);
+    return image;
+}
+
+Kel::Bowline::LevelInfoPanel* AddLevelInfo(SceneObject& gamePanel) {
+    SceneObject* object = Ui("Level Info", gamePanel, Fill());
+    auto* info = object->AddComponent<Kel::Bowline::LevelInfoPanel>();
+    engine::Text* chapter =
+        AddLabel("Chapter", *object, At(0.5f, 1.0f, {0, -270}, {900, 100}), "Chapter 1", 80);
+    info->chapterText = chapter;
+    info->levelLoadedOpenObjects.emplace_back(chapter->Owner().Parent());
+
+    SceneObject* level = Ui("Player Level", *object, At(0.5f, 1.0f, {0, -240}, {560, 48}));
+    info->LevelParent = &level->GetTransform();
+    engine::Text* levelLabel = nullptr;
+    info->LevelProgressImage = AddProgressBar(*level, {0.45f, 0.8f, 1.0f, 1.0f}, levelLabel);
+    info->LevelText = levelLabel;
+
+    SceneObject* wave = Ui("Wave", *object, At(0.5f, 1.0f, {0, -305}, {560, 48}));
+    info->WaveParent = &wave->GetTransform();
+    engine::Text* waveLabel = nullptr;
+    info->WaveProgressImage = AddProgressBar(*wave, Loss, waveLabel);
+    info->WaveText = waveLabel;
+    level->SetActive(false);
+    wave->SetActive(false);
+    return info;
+}
+
+// What each kind of control asks of the player before a level starts, in controller order.
+void AddTutorialPanels(Kel::Managers::Menu::GamePanel& panel) {
+    const char* const asks[] = {"Tap to play", nullptr, "Swipe to play", "Swerve to play",
+                                "Slide to play"};
+    for (int kind = 0; kind < 5; ++kind) {
+        SceneObject* object = Ui("Tutorial " + std::to_string(kind + 1), panel.Owner(),
+                                 At(0.5f, 0.47f, {}, {320, 320}));
+        if (asks[kind]) {
+            AddLabel("Ask", *object, Fill(), asks[kind], 64);
+        } else {
+            // Hold: a finger mark in a ring where the press goes.
+            AddImage(*Ui("Ring", *object, At(0.5f, 0.5f, {}, {240, 240})),
+                     engine::SpriteFactory::Ring(96, 120), {1, 1, 1, 0.55f});
+            AddImage(*Ui("Finger", *object, At(0.5f, 0.5f, {}, {110, 110})),
+                     engine::SpriteFactory::Circle(55), {1, 1, 1, 0.9f});
+        }
+        object->SetActive(false);
+        panel.tutorialPanels.emplace_back(object);
+    }
+}
+
+Kel::Managers::Menu::GamePanel* AddGamePanel(SceneObject& canvas) {
+    using Kel::Managers::Menu::GamePanel;
+    auto* panel = AddPanel<GamePanel>("Game Panel", canvas, false);
+    SceneObject& root = panel->Owner();
+    const engine::Ref<GamePanel> self = panel;
+    const Vector2 button{130, 130};
+
+    SceneObject* restart =
+        AddButton("Restart", root, At(0.0f, 1.0f, {100, -265}, button), Plate, 36, [self] {
+            if (self)
+                self->HandleRestartButton();
+        });
+    AddText(*Ui("Icon", *restart, Fill()), "\u21BB", 96, White, false);
+    restart->SetActive(false); // shown when the level starts
+    panel->restartButton = restart;
+
+    SceneObject* vibration =
+        AddButton("Vibration", root, At(0.0f, 1.0f, {100, -110}, button), Plate, 36, [self] {
+            if (self)
+                self->HandleVibChangeButton();
+        });
+    panel->vibImage =
+        AddImage(*Ui("Icon", *vibration, At(0.5f, 0.5f, {}, {88, 88})), nullptr, White);
+
+    SceneObject* currencies = Ui("Currencies", root, At(1.0f, 1.0f, {-160, -110}, {300, 100}));
+    AddImage(*currencies, Rounded({300, 100}, 50), Plate);
+    panel->currencyParent = &currencies->GetTransform();
+
+    AddLevelNumbers(*panel);
+    AddTutorialPanels(*panel);
+    return panel;
+}
+
+// A card over a dimmed screen with a title, a line, an emblem and one button. The dim takes
+// the pointer while the card is up, so a press there is no shot.
+template <class Panel, class Press>
+Panel* AddEndPanel(const std::string& name, SceneObject& canvas, const std::string& title,
+                   Color titleColour, const std::string& line,
+                   std::shared_ptr<const engine::Sprite> emblem, Color emblemColour,
+                   const std::string& action, Color actionColour, Press press) {
+    auto* panel = AddPanel<Panel>(name, canvas, false);
+    SceneObject& root = panel->Owner();
+    root.AddComponent<engine::Image>()->SetColour(Dim);
+    const Vector2 cardSize{880, 820};
+    SceneObject* card = Ui("Card", root, At(0.5f, 0.5f, {0, 60}, cardSize));
+    AddImage(*card, Rounded(cardSize, 60), Card);
+    AddText(*Ui("Title", *card, At(0.5f, 1.0f, {0, -120}, {840, 140})), title, 110, titleColour);
+    AddText(*Ui("Line", *card, At(0.5f, 1.0f, {0, -225}, {800, 70})), line, 44, Pale, false);
+    SceneObject* badge = Ui("Emblem", *card, At(0.5f, 0.5f, {0, -10}, {200, 200}));
+    AddImage(*badge, engine::SpriteFactory::Circle(100), emblemColour);
+    AddImage(*Ui("Mark", *badge, At(0.5f, 0.5f, {}, {120, 120})), std::move(emblem), White);
+    const engine::Ref<Panel> self = panel;
+    SceneObject* button = AddButton(action, *card, At(0.5f, 0.0f, {0, 140}, {600, 160}),
+                                    actionColour, 80, [self, press] {
+                                        if (self)
+                                            press(*self.Get());
+                                    });
+    AddText(*Ui("Label", *button, Fill()), action, 64, White);
+    return panel;
+}
+
+// The circle: a round hole in a dark cover. The hole is the shape the transition shrinks;
+// the cover is its four sides and, inside its square, the corners outside the circle.
+Kel::Managers::Menu::LoadingPanel* AddLoadingPanel(SceneObject& canvas) {
+    using Kel::Managers::Menu::LoadingPanel;
+    auto* panel = AddPanel<LoadingPanel>("Loading Panel", canvas, true);
+    panel->appearTime = CircleTime;
+    panel->disappearTime = CircleTime;
+    // The cover never takes the pointer, closed or open.
+    panel->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+
+    SceneObject* hole = Ui("Circle", panel->Owner(), At(0.5f, 0.5f, {}, {OpenCircle, OpenCircle}));
+    hole->AddComponent<RoundShape>();
+    // The corners' ring is drawn in a square √2 times the hole's side, its inner edge on the
+    // hole's circle.
+    const float half = std::sqrt(2.0f) / 2.0f;
+    AddImage(
+        *Ui("Corners", *hole,
+            {{0.5f - half, 0.5f - half}, {0.5f + half, 0.5f + half}, {}, {0, 0}, {0.5f, 0.5f}}),
+        engine::SpriteFactory::Ring(256, 256 * std::sqrt(2.0f)), Night);
+    const float far = 6000.0f;
+    AddImage(*Ui("Above", *hole, {{0, 1}, {1, 1}, {}, {2 * far, far}, {0.5f, 0}}), nullptr, Night);
+    AddImage(*Ui("Below", *hole, {{0, 0}, {1, 0}, {}, {2 * far, far}, {0.5f, 1}}), nullptr, Night);
+    AddImage(*Ui("Left", *hole, {{0, 0}, {0, 1}, {}, {far, 0}, {1, 0.5f}}), nullptr, Night);
+    AddImage(*Ui("Right", *hole, {{1, 0}, {1, 1}, {}, {far, 0}, {0, 0.5f}}), nullptr, Night);
+
+    auto* circle = panel->Owner().AddComponent<LooneyToonsScript>();
+    circle->looneyToonsTransition = hole->GetComponent<engine::RectTransform>();
+    panel->looneyToons = circle;
+    return panel;
+}
+
+// The hint before a level starts, and the first-time hints of the hold input in its place.
+void AddHints(SceneObject& canvas, Kel::Managers::MenuManager& menu) {
+    const Box where = At(0.5f, 0.38f, {}, {1000, 110});
+    SceneObject* hint = AddLabel("Hold To Aim", canvas, where, "HOLD TO AIM", 84)->Owner().Parent();
+    AddText(*Ui("Release", *hint, At(0.5f, 0.0f, {0, -40}, {1000, 70})), "release to shoot", 48,
+            Pale, false);
+    menu.tutorial = hint;
+
+    SceneObject* input = Ui("Hold Input", canvas, Fill());
+    auto* listener = input->AddComponent<Kel::Bowline::InputListener>();
+    SceneObject* hold =
+        AddLabel("Hold To Play", *input, where, "HOLD TO AIM", 84)->Owner().Parent();
+    SceneObject* release =
+        AddLabel("Release To Play", *input, where, "RELEASE TO SHOOT", 84)->Owner().Parent();
+    hold->SetActive(false);
+    release->SetActive(false);
+    listener->holdToPlay = hold;
+    listener->releaseToPlay = release;
+    menu.InputListener = listener;
+}
+
+} // namespace
+
+Kel::Managers::MenuManager* BuildMenu(engine::Scene& scene) {
+    using namespace Kel::Managers::Menu;
+    // The heads-up display sits under the money rewards' canvas (5), the end panels over it,
+    // and the circle over everything.
+    SceneObject* hud = AddCanvas(scene, "Menu Canvas", 1);
+    auto* menu = hud->AddComponent<Kel::Managers::MenuManager>();
+    GamePanel* game = AddGamePanel(*hud);
+    menu->gamePanel = game;
+    menu->LevelInfoPanel = AddLevelInfo(game->Owner());
+    AddHints(*hud, *menu);
+
+    SceneObject* ends = AddCanvas(scene, "Panel Canvas", 20);
+    menu->successPanel =
+        AddEndPanel<WinPanel>("Win Panel", *ends, "VICTORY!", Gold, "Every wave is down",
+                              engine::SpriteFactory::CheckMark(120), Go, "NEXT LEVEL", Go,
+                              [](WinPanel& panel) { panel.HandleNextLevel(); });
+    menu->failPanel =
+        AddEndPanel<FailPanel>("Fail Panel", *ends, "DEFEAT", Loss, "The enemies broke through",
+                               engine::SpriteFactory::Cross(120), Loss, "TRY AGAIN", Retry,
+                               [](FailPanel& panel) { panel.HandleRestartButton(); });
+
+    menu->loadingPanel = AddLoadingPanel(*AddCanvas(scene, "Loading Canvas", 100));
+    return menu;
+}
+
+} // namespace content

@@ -1,0 +1,250 @@
+#include "content/LevelDataLoader.h"
+
+#include "content/EnemyDataLoader.h"
+#include "content/LevelManagerLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace content {
+namespace {
+
+using Kel::Bowline::SpawnPointArea;
+using Kel::Managers::Pool::PoolID;
+
+const std::vector<std::string> OneScene = {"levels/Level 1.scene"};
+
+// One level with two areas and one wave of two groups; each case breaks one thing of it.
+nlohmann::json SmallFile() {
+    return nlohmann::json::parse(R"({"levels": [{
+        "scene": "levels/Level 1.scene", "archerTiles": 8, "targetExp": 3, "consNumber": 6,
+        "spawnAreas": [
+            {"area": "Mid2", "positions": [[-1, 0, 20], [1, 0, 20]]},
+            {"area": "Mid3HorizontalMidPositionZ", "positions": [[-2, 0, 25], [0, 0, 25], [2, 0, 25]]}
+        ],
+        "hazards": [{"position": [1, 0, 12], "size": [2, 1, 0.5], "damage": 45}],
+        "variants": [{"waves": [{"groups": [
+            {"area": "Mid3HorizontalMidPositionZ",
+             "enemies": [{"kind": "EnemyLevel2", "count": 2}, {"kind": "EnemyGiantLevel6", "count": 1}],
+             "wait": 1.5},
+            {"area": "Mid2", "enemies": [{"kind": "EnemyLevel1", "count": 2}]}
+        ]}]}]
+    }]})");
+}
+
+std::vector<LevelData> Load(const nlohmann::json& file,
+                            const std::vector<std::string>& scenes = OneScene) {
+    return LoadLevelData(DataReader::Parse(file.dump(), "levels.json"), scenes);
+}
+
+TEST(LevelDataLoaderTest, ReadsEveryFieldAndSpellsOutTheEnemiesOfEachGroup) {
+    const std::vector<LevelData> levels = Load(SmallFile());
+    ASSERT_EQ(levels.size(), 1u);
+    const LevelData& level = levels[0];
+    EXPECT_EQ(level.scene, "levels/Level 1.scene");
+    EXPECT_EQ(level.archerTiles, 8);
+    EXPECT_FLOAT_EQ(level.targetExp, 3.0f);
+    EXPECT_FLOAT_EQ(level.consNumber, 6.0f);
+    ASSERT_EQ(level.spawnAreas.size(), 2u);
+    EXPECT_EQ(level.spawnAreas[1].SpawnPointArea, SpawnPointArea::Mid3HorizontalMidPositionZ);
+    EXPECT_EQ(level.spawnAreas[1].SpawnPoints[2], (engine::Vector3{2, 0, 25}));
+    ASSERT_EQ(level.hazards.size(), 1u);
+    EXPECT_EQ(level.hazards[0].position, (engine::Vector3{1, 0, 12}));
+    EXPECT_EQ(level.hazards[0].size, (engine::Vector3{2, 1, 0.5f}));
+    EXPECT_FLOAT_EQ(level.hazards[0].damage, 45.0f);
+
+    ASSERT_EQ(level.variants.size(), 1u);
+    ASSERT_EQ(level.variants[0].size(), 1u);
+    const auto& groups = level.variants[0][0].Wave;
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].TargetArea, SpawnPointArea::Mid3HorizontalMidPositionZ);
+    EXPECT_EQ(
+        groups[0].SpawnEnemyTypes,
+        (std::vector<PoolID>{PoolID::EnemyLevel2, PoolID::EnemyLevel2, PoolID::EnemyGiantLevel6}));
+    EXPECT_FLOAT_EQ(groups[0].WaitNextWaveTime, 1.5f);
+    EXPECT_EQ(groups[1].SpawnEnemyTypes,
+              (std::vector<PoolID>{PoolID::EnemyLevel1, PoolID::EnemyLevel1}));
+    EXPECT_FLOAT_EQ(groups[1].WaitNextWaveTime, 2.0f) << "the wait may be left out";
+}
+
+TEST(LevelDataLoaderTest, EntriesComeInTheOrderOfTheLevelScenes) {
+    nlohmann::json file = SmallFile();
+    nlohmann::json second = file["levels"][0];
+    second["scene"] = "levels/Level 2.scene";
+    second["archerTiles"] = 16;
+    file["levels"].insert(file["levels"].begin(), second);
+    const std::vector<LevelData> levels =
+        Load(file, {"levels/Level 1.scene", "levels/Level 2.scene"});
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].archerTiles, 8);
+    EXPECT_EQ(levels[1].archerTiles, 16);
+}
+
+struct BadCase {
+    const char* name;
+    std::function<void(nlohmann::json&)> change;
+    std::string error;
+};
+
+class LevelDataLoaderBadFileTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelDataLoaderBadFileTest, NamesTheFileAndTheField) {
+    nlohmann::json file = SmallFile();
+    GetParam().change(file);
+    try {
+        Load(file);
+        FAIL() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos)
+            << error.what();
+    }
+}
+
+nlohmann::json& Level(nlohmann::json& file) {
+    return file["levels"][0];
+}
+nlohmann::json& Group(nlohmann::json& file, int index) {
+    return Level(file)["variants"][0]["waves"][0]["groups"][index];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelDataLoaderBadFileTest,
+    ::testing::Values(
+        BadCase{"NoLevels", [](nlohmann::json& f) { f.erase("levels"); },
+                "levels.json: levels: is missing"},
+        BadCase{"SceneWithoutEntry",
+                [](nlohmann::json& f) { f["levels"] = nlohmann::json::array(); },
+                "levels.json: levels: an entry for every level scene; \"levels/Level 1.scene\" has "
+                "none"},
+        BadCase{"UnknownScene",
+                [](nlohmann::json& f) { Level(f)["scene"] = "levels/Level 9.scene"; },
+                "levels.json: levels[0].scene: one of the level scenes of the level manager"},
+        BadCase{"SceneTwice", [](nlohmann::json& f) { f["levels"].push_back(f["levels"][0]); },
+                "levels.json: levels[1].scene: \"levels/Level 1.scene\" has an earlier entry"},
+        BadCase{"TooManyTiles", [](nlohmann::json& f) { Level(f)["archerTiles"] = 17; },
+                "levels.json: levels[0].archerTiles: expected a whole number from 1 to 16"},
+        BadCase{"NoThreshold", [](nlohmann::json& f) { Level(f)["targetExp"] = 0; },
+                "levels.json: levels[0].targetExp: expected a number from"},
+        BadCase{"UnknownArea",
+                [](nlohmann::json& f) { Level(f)["spawnAreas"][0]["area"] = "Middle"; },
+                "levels.json: levels[0].spawnAreas[0].area: expected one of"},
+        BadCase{"AreaWithTooFewPositions",
+                [](nlohmann::json& f) { Level(f)["spawnAreas"][1]["positions"].erase(0); },
+                "levels.json: levels[0].spawnAreas[1].positions: the area "
+                "\"Mid3HorizontalMidPositionZ\" has 3 positions, found 2"},
+        BadCase{"AreaTwice", [](nlohmann::json& f) { Level(f)["spawnAreas"][1]["area"] = "Mid2"; },
+                "levels.json: levels[0].spawnAreas[1].area: the area \"Mid2\" is laid out twice"},
+        BadCase{"PointOfTwoNumbers",
+                [](nlohmann::json& f) {
+                    Level(f)["spawnAreas"][0]["positions"][1] = {1, 20};
+                },
+                "levels.json: levels[0].spawnAreas[0].positions[1]: expected a point of three "
+                "numbers"},
+        BadCase{"SpawnInsideTheAttackLine",
+                [](nlohmann::json& f) { Level(f)["spawnAreas"][0]["positions"][0][2] = 5; },
+                "levels.json: levels[0].spawnAreas[0].positions[0]: a spawn position on the field"},
+        BadCase{"SpawnBesideTheField",
+                [](nlohmann::json& f) { Level(f)["spawnAreas"][0]["positions"][0][0] = -7; },
+                "levels.json: levels[0].spawnAreas[0].positions[0]: a spawn position on the field"},
+        BadCase{"GroupOnAnAreaNotLaidOut", [](nlohmann::json& f) { Group(f, 1)["area"] = "Back4"; },
+                "levels.json: levels[0].variants[0].waves[0].groups[1].area: an area of this "
+                "level's spawnAreas; \"Back4\" is not laid out"},
+        BadCase{"MoreEnemiesThanPositions",
+                [](nlohmann::json& f) { Group(f, 0)["enemies"][0]["count"] = 3; },
+                "levels.json: levels[0].variants[0].waves[0].groups[0].enemies: at most 3 "
+                "enemies, one for each position of the area; found 4"},
+        BadCase{"NotAnEnemy",
+                [](nlohmann::json& f) { Group(f, 1)["enemies"][0]["kind"] = "Arrow"; },
+                "levels.json: levels[0].variants[0].waves[0].groups[1].enemies[0].kind: "
+                "expected one of"},
+        BadCase{"NoEnemyCounted", [](nlohmann::json& f) { Group(f, 1)["enemies"][0]["count"] = 0; },
+                "levels.json: levels[0].variants[0].waves[0].groups[1].enemies[0].count: "
+                "expected a whole number from 1 to 2"},
+        BadCase{"WaveWithoutEnemies",
+                [](nlohmann::json& f) {
+                    Group(f, 0)["enemies"] = nlohmann::json::array();
+                    Group(f, 1)["enemies"] = nlohmann::json::array();
+                },
+                "levels.json: levels[0].variants[0].waves[0].groups: a wave needs at least one "
+                "enemy"},
+        BadCase{
+            "VariantWithoutWaves",
+            [](nlohmann::json& f) { Level(f)["variants"][0]["waves"] = nlohmann::json::array(); },
+            "levels.json: levels[0].variants[0].waves: a variant needs at least one wave"},
+        BadCase{"NoVariants",
+                [](nlohmann::json& f) { Level(f)["variants"] = nlohmann::json::array(); },
+                "levels.json: levels[0].variants: a level needs at least one variant"},
+        BadCase{"NegativeWait", [](nlohmann::json& f) { Group(f, 0)["wait"] = -1; },
+                "levels.json: levels[0].variants[0].waves[0].groups[0].wait: expected a number"},
+        BadCase{"HazardBehindTheArchers",
+                [](nlohmann::json& f) { Level(f)["hazards"][0]["position"][2] = 2; },
+                "levels.json: levels[0].hazards[0].position: a place on the field between the "
+                "attack line"},
+        BadCase{"FlatHazard", [](nlohmann::json& f) { Level(f)["hazards"][0]["size"][1] = 0; },
+                "levels.json: levels[0].hazards[0].size: a size above 0 on every axis"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelDataLoaderTest, AFileThatIsNoJsonOrIsMissingIsAnErrorNamingIt) {
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() / "bowline_broken_levels.json";
+    std::ofstream(broken) << R"({"levels": [ {"scene": )";
+    try {
+        LoadLevelDataFile(broken, OneScene);
+        FAIL() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_NE(std::string(error.what()).find(broken.string()), std::string::npos)
+            << error.what();
+    }
+    std::filesystem::remove(broken);
+    EXPECT_THROW(LoadLevelDataFile(broken, OneScene), DataError);
+}
+
+// The game's own file: every level of the level manager is there, the first uses only the
+// weakest enemies, the stronger kinds join on later levels, and on the first pass through the
+// levels (level i played with "Level" = i, which picks its variant) every level holds more
+// enemy health than the one before.
+TEST(LevelDataLoaderTest, TheGamesLevelsRiseGentlyInDifficulty) {
+    const auto manager = LoadLevelManagerFile();
+    std::vector<std::string> scenes;
+    for (const auto& scene : manager->scenes)
+        scenes.push_back(scene.ScenePath());
+    const std::vector<LevelData> levels = LoadLevelDataFile(scenes);
+    ASSERT_EQ(levels.size(), 6u);
+    std::map<PoolID, float> health;
+    for (const EnemyData& enemy : LoadEnemyDataFile())
+        health[enemy.kind] = enemy.startHealth;
+
+    std::set<PoolID> seen;
+    float previousHealth = 0.0f;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::set<PoolID> kinds;
+        float total = 0.0f;
+        for (const auto& wave : levels[i].variants[i % levels[i].variants.size()])
+            for (const auto& group : wave.Wave)
+                for (PoolID kind : group.SpawnEnemyTypes) {
+                    kinds.insert(kind);
+                    total += health.at(kind);
+                }
+        EXPECT_GT(total, previousHealth) << "level " << i + 1;
+        previousHealth = total;
+        if (i == 0) {
+            EXPECT_EQ(kinds, (std::set<PoolID>{PoolID::EnemyLevel1}));
+        }
+        seen.insert(kinds.begin(), kinds.end());
+    }
+    for (PoolID kind : {PoolID::EnemySwordLevel3, PoolID::EnemySpearShieldLevel4,
+                        PoolID::EnemyBombLevel5, PoolID::EnemyGiantLevel6})
+        EXPECT_TRUE(seen.contains(kind)) << Kel::Managers::Pool::PoolIDName(kind);
+}
+
+} // namespace
+} // namespace content

@@ -17,6 +17,7 @@
 #include "levels/LevelInfo.h"
 #include "services/HapticController.h"
 #include "services/PoolingManager.h"
+#include "ui/MenuManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,10 @@ void EnemyDeadListener::OnStart() {
     if (!levelUpController)
         if (GameClassesReferences* registry = GameClassesReferences::Instance.Get())
             levelUpController = registry->LevelUpController;
+    // The menu's panel, unless the level set its own.
     if (!levelInfoPanel)
-        levelInfoPanel = engine::Runtime::Current().Scenes().FindFirst<LevelInfoPanel>();
+        if (Managers::MenuManager* menu = Managers::MainManager::Instance()->MenuManager())
+            levelInfoPanel = menu->LevelInfoPanel;
     GetTotalEnemy();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "ui/MenuManager.h"
 
 #include <cmath>
 #include <string>
@@ -33,8 +34,10 @@ void LevelUpController::OnStart() {
 }
 
 void LevelUpController::GetProgress() {
+    // The menu's panel, unless the level set its own.
     if (!levelInfoPanel)
-        levelInfoPanel = engine::Runtime::Current().Scenes().FindFirst<LevelInfoPanel>();
+        if (Managers::MenuManager* menu = Managers::MainManager::Instance()->MenuManager())
+            levelInfoPanel = menu->LevelInfoPanel;
     if (levelInfoPanel) {
         levelText = levelInfoPanel->LevelText;
         levelProgressImage = levelInfoPanel->LevelProgressImage;

@@ -31,6 +31,7 @@ protected:
         panel->LevelProgressImage = bar;
         widget->SetActive(false);
         controller = engine::CreateObject("LevelUp")->AddComponent<LevelUpController>();
+        controller->levelInfoPanel = panel;
         harness.Step(); // the controller starts
     }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -198,6 +199,7 @@ std::vector<ArcherTile> ArcherTileLayout(int count) {
     // From the centre of the row outwards, left before right.
     constexpr float half = LevelLayout::TileSpacing * 0.5f;
     constexpr float columns[] = {-half, half, -3.0f * half, 3.0f * half};
+    static_assert(std::size(columns) == LevelLayout::TilesPerRow);
     std::vector<ArcherTile> tiles;
     const int wanted = std::clamp(count, 0, LevelLayout::MaxArcherTiles);
     for (ArcherBlockArea row : rows)

@@ -19,7 +19,7 @@ inline constexpr float FirstRowZ = 2.6f;
 /// Four tiles a row.
 inline constexpr int TilesPerRow = 4;
 inline constexpr float TileSpacing = 1.35f;
-inline constexpr int MaxArcherTiles = 16;
+inline constexpr int MaxArcherTiles = 4 * TilesPerRow;
 
 /// Enemies walk to this depth, then leap onto an archer tile.
 inline constexpr float AttackLineZ = 4.0f;

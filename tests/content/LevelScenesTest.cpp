@@ -2,7 +2,6 @@
 
 #include "content/LevelScenes.h"
 
-#include "content/ArcherSetUp.h"
 #include "content/LevelLayout.h"
 #include "core/Callback.h"
 #include "core/EventManager.h"
@@ -297,10 +296,11 @@ struct EventCount {
 };
 
 // A player who aims at the crowd: presses, holds until the marker has reached the nearest
-// enemy (or that enemy stands in the target box, where the archers home on it) and lets go.
+// enemy (or that enemy stands in the target box, where the archers home on it), lets go and
+// waits `pause` seconds before the next shot.
 class ScriptedPlayer {
 public:
-    explicit ScriptedPlayer(PlayedGame& game) : game_(game) {}
+    explicit ScriptedPlayer(PlayedGame& game, float pause = 0.1f) : game_(game), pause_(pause) {}
 
     /// One shot at the nearest enemy; false when there is none to shoot at.
     bool Shoot() {
@@ -322,7 +322,7 @@ public:
             game_.Step();
         }
         game_.Release();
-        game_.Run(0.1f);
+        game_.Run(pause_);
         return true;
     }
 
@@ -342,6 +342,7 @@ private:
     }
 
     PlayedGame& game_;
+    float pause_;
 };
 
 TEST(LevelScenesTest, AScriptedPlayerWinsTheFirstLevelAndTheGameMovesToTheSecond) {
@@ -438,6 +439,53 @@ TEST(LevelScenesTest, ALevelSceneWithoutAuthoredDataIsABareLevelAndSaysSo) {
     EXPECT_NE(runtime.Scenes().FindFirst<Kel::Bowline::LevelController>(), nullptr);
     EXPECT_EQ(runtime.Scenes().FindFirst<Kel::Bowline::GameClassesReferences>(), nullptr);
 }
+
+struct SteadyCase {
+    const char* name;
+    int level;
+    int archers;
+    bool wins;
+};
+
+class LevelScenesDifficultyTest : public ::testing::TestWithParam<SteadyCase> {};
+
+// A steady player, shooting about once a second, wins the first levels with the three free
+// archers; the later ones take the archers bought on the way.
+TEST_P(LevelScenesDifficultyTest, ASteadyPlayerWinsWithTheArchersTheLevelAsksFor) {
+    PlayedGame game;
+    game.runtime.Preferences().SetInt("Level", GetParam().level);
+    game.runtime.Preferences().SetInt("ArcherCount", GetParam().archers);
+    ASSERT_TRUE(game.Start());
+    EventCount wins;
+    EventCount losses;
+    Kel::Managers::Events::EventManager& bus =
+        *Kel::Managers::MainManager::Instance()->EventManager();
+    bus.Register(EventTypes::LevelSuccess,
+                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(wins), false);
+    bus.Register(EventTypes::LevelFail,
+                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(losses), false);
+    game.Press();
+    game.Step();
+    game.Release();
+    ScriptedPlayer player(game, 0.7f);
+    const double start = game.runtime.GetTime().GameTime();
+    while (wins.count == 0 && losses.count == 0 &&
+           game.runtime.GetTime().GameTime() - start < 180.0)
+        player.Shoot();
+    EXPECT_EQ(wins.count, GetParam().wins ? 1 : 0);
+    EXPECT_EQ(losses.count, GetParam().wins ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesDifficultyTest,
+                         ::testing::Values(SteadyCase{"FirstWithThree", 0, 3, true},
+                                           SteadyCase{"ThirdWithThree", 2, 3, true},
+                                           SteadyCase{"FourthWithThree", 3, 3, false},
+                                           SteadyCase{"FourthWithFive", 3, 5, true},
+                                           SteadyCase{"LastWithFive", 5, 5, false},
+                                           SteadyCase{"LastWithEight", 5, 8, true}),
+                         [](const ::testing::TestParamInfo<SteadyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/TestLevelParts.h"
 #include "game/enemies/EnemyLevel.h"
 
 #include "content/EnemyTemplates.h"
@@ -16,12 +17,7 @@ namespace content::Testing {
 class GameContentLevel {
 public:
     GameContentLevel() {
-        engine::SceneObject* holder = engine::CreateObject("Game Pools");
-        pools = holder->AddComponent<Kel::Managers::PoolingManager>();
-        pools->poolParent = &engine::CreateObject("Pool", &holder->GetTransform())->GetTransform();
-        pools->poolingData = game.pools;
-        pools->Initialize();
-        level.archers.harness.main->SetPoolingManager(pools);
+        pools = Kel::Testing::MakePools(level.archers.harness, game.pools, "Game Pools", "Pool");
         level.areaStrikes->enemyLayerMask = engine::LayerMask::Of({EnemyLayer});
     }
     ~GameContentLevel() { pools->OnApplicationQuit(); }

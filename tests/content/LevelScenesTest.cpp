@@ -52,6 +52,13 @@ void ExpectInLevel(const engine::Ref<T>& controller, const char* field) {
     EXPECT_EQ(scene->Name(), "Level 1") << field;
 }
 
+/// A press and a release in one frame: the first one starts the level and fires nothing.
+void Tap(PlayedGame& game) {
+    game.Press();
+    game.Step();
+    game.Release();
+}
+
 TEST(LevelScenesTest, TheFirstLevelHoldsEveryControllerWiredAndFoundByTheRegistry) {
     PlayedGame game;
     engine::LogCapture log;
@@ -262,9 +269,7 @@ TEST(LevelScenesTest, TheHazardsOnTheLanesHurtTheEnemiesWalkingThroughThem) {
     ASSERT_TRUE(game.Start());
     const LevelData& authored = game.game.levelData[3];
     ASSERT_FALSE(authored.hazards.empty());
-    game.Press(); // a tap: it starts the level and fires nothing
-    game.Step();
-    game.Release();
+    Tap(game);
     game.Run(0.5f);
     const std::vector<Kel::Bowline::EnemyBase*> group = game.LiveEnemies();
     const float hazardZ = authored.hazards[0].position.z;
@@ -345,38 +350,55 @@ private:
     float pause_;
 };
 
+/// Counts the raises of `type` on the game's bus into `count` from now on.
+void CountRaises(EventTypes type, EventCount& count) {
+    Kel::Managers::MainManager::Instance()->EventManager()->Register(
+        type, Kel::Managers::Events::Callback::Of<&EventCount::Raised>(count), false);
+}
+
+/// The wins and losses of the level in play, counted from its making on.
+struct LevelResults {
+    LevelResults() {
+        CountRaises(EventTypes::LevelSuccess, wins);
+        CountRaises(EventTypes::LevelFail, losses);
+    }
+    LevelResults(const LevelResults&) = delete;
+    LevelResults& operator=(const LevelResults&) = delete;
+
+    bool Decided() const { return wins.count > 0 || losses.count > 0; }
+
+    EventCount wins;
+    EventCount losses;
+};
+
+/// The first touch starts the level; then `player` shoots until the level is won or lost, or
+/// for at most `limit` seconds. Returns the seconds played after the touch.
+double PlayToTheEnd(PlayedGame& game, ScriptedPlayer& player, const LevelResults& results,
+                    double limit) {
+    Tap(game);
+    const double start = game.runtime.GetTime().GameTime();
+    while (!results.Decided() && game.runtime.GetTime().GameTime() - start < limit)
+        player.Shoot();
+    return game.runtime.GetTime().GameTime() - start;
+}
+
 TEST(LevelScenesTest, AScriptedPlayerWinsTheFirstLevelAndTheGameMovesToTheSecond) {
     PlayedGame game;
     engine::LogCapture log;
     ASSERT_TRUE(game.Start());
-    EventCount wins;
-    EventCount losses;
-    Kel::Managers::Events::EventManager& bus =
-        *Kel::Managers::MainManager::Instance()->EventManager();
-    bus.Register(EventTypes::LevelSuccess,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(wins), false);
-    bus.Register(EventTypes::LevelFail,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(losses), false);
-
-    // The first touch starts the level; then the player shoots for at most two minutes.
-    game.Press();
-    game.Step();
-    game.Release();
+    LevelResults results;
     ScriptedPlayer player(game);
-    const double start = game.runtime.GetTime().GameTime();
-    while (wins.count == 0 && losses.count == 0 &&
-           game.runtime.GetTime().GameTime() - start < 120.0)
-        player.Shoot();
-    ASSERT_EQ(losses.count, 0) << "the archers fell";
-    ASSERT_EQ(wins.count, 1) << "not won after two minutes";
+    // The player shoots for at most two minutes.
+    const double played = PlayToTheEnd(game, player, results, 120.0);
+    ASSERT_EQ(results.losses.count, 0) << "the archers fell";
+    ASSERT_EQ(results.wins.count, 1) << "not won after two minutes";
     // Long enough to be a level, short enough for a first one.
-    EXPECT_GT(game.runtime.GetTime().GameTime() - start, 30.0);
+    EXPECT_GT(played, 30.0);
     EXPECT_EQ(game.runtime.Preferences().GetInt("Level", 0), 1);
 
     // The win panel's button leads on to the next level.
     EventCount loadStarts;
-    bus.Register(EventTypes::LoadSceneStart,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(loadStarts), false);
+    CountRaises(EventTypes::LoadSceneStart, loadStarts);
     ASSERT_TRUE(game.TapTheButtonOf<Kel::Managers::Menu::WinPanel>([&] {
         return loadStarts.count > 0;
     })) << "the win panel's button never took a tap";
@@ -395,17 +417,11 @@ TEST(LevelScenesTest, WhenTheLastArcherFallsTheLevelIsLostAndPlaysAgain) {
     ASSERT_TRUE(game.Start());
     EventCount losses;
     EventCount restarts;
-    Kel::Managers::Events::EventManager& bus =
-        *Kel::Managers::MainManager::Instance()->EventManager();
-    bus.Register(EventTypes::LevelFail,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(losses), false);
-    bus.Register(EventTypes::LevelRestart,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(restarts), false);
+    CountRaises(EventTypes::LevelFail, losses);
+    CountRaises(EventTypes::LevelRestart, restarts);
     const Kel::Bowline::GameClassesReferences* first = game.Registry();
 
-    game.Press(); // a tap: it starts the level and fires nothing
-    game.Step();
-    game.Release();
+    Tap(game);
     for (int frame = 0; frame < 60 * 60 && losses.count == 0; ++frame)
         game.Step();
     ASSERT_EQ(losses.count, 1);
@@ -456,24 +472,11 @@ TEST_P(LevelScenesDifficultyTest, ASteadyPlayerWinsWithTheArchersTheLevelAsksFor
     game.runtime.Preferences().SetInt("Level", GetParam().level);
     game.runtime.Preferences().SetInt("ArcherCount", GetParam().archers);
     ASSERT_TRUE(game.Start());
-    EventCount wins;
-    EventCount losses;
-    Kel::Managers::Events::EventManager& bus =
-        *Kel::Managers::MainManager::Instance()->EventManager();
-    bus.Register(EventTypes::LevelSuccess,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(wins), false);
-    bus.Register(EventTypes::LevelFail,
-                 Kel::Managers::Events::Callback::Of<&EventCount::Raised>(losses), false);
-    game.Press();
-    game.Step();
-    game.Release();
+    LevelResults results;
     ScriptedPlayer player(game, 0.7f);
-    const double start = game.runtime.GetTime().GameTime();
-    while (wins.count == 0 && losses.count == 0 &&
-           game.runtime.GetTime().GameTime() - start < 180.0)
-        player.Shoot();
-    EXPECT_EQ(wins.count, GetParam().wins ? 1 : 0);
-    EXPECT_EQ(losses.count, GetParam().wins ? 0 : 1);
+    PlayToTheEnd(game, player, results, 180.0);
+    EXPECT_EQ(results.wins.count, GetParam().wins ? 1 : 0);
+    EXPECT_EQ(results.losses.count, GetParam().wins ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesDifficultyTest,

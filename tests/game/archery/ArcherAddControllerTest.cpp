@@ -3,6 +3,7 @@
 #include "ArcherBlockFixture.h"
 #include "core/EventRunner.h"
 #include "data/Preferences.h"
+#include "game/ExpectNear.h"
 #include "game/archery/ArrowSkill.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,9 @@ namespace {
 using engine::HapticKind;
 using Testing::ArcherLevel;
 
-void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Kel::Testing::ExpectNear;
+/// The tiles' scales and rest places are checked more tightly than elsewhere.
+constexpr float Tolerance = 1e-4f;
 
 int StoredArcherCount() {
     return Data::Preferences().GetInt("ArcherCount", -1);
@@ -86,7 +85,7 @@ TEST_F(ArcherTest, OpenedBlockPopsUpAndSettles) {
     level.Step(0.05f, 7);
     EXPECT_NEAR(pop.LocalScale().x, 1.1f, 1e-4f);
     level.Step(0.05f, 7);
-    ExpectNear(pop.LocalScale(), engine::Vector3::One());
+    ExpectNear(pop.LocalScale(), engine::Vector3::One(), Tolerance);
 }
 
 TEST_F(ArcherTest, BuyingArchersOpensTheNextBlockUntilAllAreOpen) {
@@ -250,7 +249,8 @@ TEST_F(ArcherTest, ReviveBringsBackTheMostRecentlyOpenedDeadArcher) {
               level.Block(5).ShotStartPosition->Position());
     EXPECT_EQ(level.shots->playerArcherAnimators.back(), level.Block(5).ArcherAnimator);
     level.Step(0.02f, 20);
-    ExpectNear(level.ArcherOf(5).GetTransform().LocalScale(), engine::Vector3::One() * 1.5f);
+    ExpectNear(level.ArcherOf(5).GetTransform().LocalScale(), engine::Vector3::One() * 1.5f,
+               Tolerance);
 
     level.archers->ReviveArcher();
     level.archers->ReviveArcher(); // nobody left to bring back
@@ -273,14 +273,15 @@ TEST_F(ArcherTest, DeadArcherGreysShrinksAndItsTileIsBlownApart) {
         EXPECT_GT(part->Velocity().y, 0.0f) << "and upwards";
     }
     level.Step(0.02f, 29); // 0.6 s
-    ExpectNear(level.ArcherOf(4).GetTransform().LocalScale(), engine::Vector3::One() * 1.5f);
+    ExpectNear(level.ArcherOf(4).GetTransform().LocalScale(), engine::Vector3::One() * 1.5f,
+               Tolerance);
     level.Step(0.02f, 16); // 0.92 s
-    ExpectNear(level.ArcherOf(4).GetTransform().LocalScale(), engine::Vector3::Zero());
+    ExpectNear(level.ArcherOf(4).GetTransform().LocalScale(), engine::Vector3::Zero(), Tolerance);
     EXPECT_FALSE(block.platformParts[0]->IsKinematic()) << "shrinking starts after 1 s";
 
     level.Step(0.02f, 15); // 1.22 s
     for (const auto& part : block.platformParts) {
-        ExpectNear(part->GetTransform().LocalScale(), engine::Vector3::Zero());
+        ExpectNear(part->GetTransform().LocalScale(), engine::Vector3::Zero(), Tolerance);
         EXPECT_TRUE(part->IsKinematic()) << "at rest again once shrunk";
     }
 }
@@ -312,7 +313,7 @@ TEST(ArcherReviveTest, ReviveRestoresTheTilePiecesToTheirRestPoses) {
         level.archers->ReviveArcher();
         for (std::size_t j = 0; j < ArcherLevel::PartCount; ++j) {
             engine::Transform& part = block.platformParts[j]->GetTransform();
-            ExpectNear(part.LocalPosition(), block.platformPartLocalPositionInfo[j]);
+            ExpectNear(part.LocalPosition(), block.platformPartLocalPositionInfo[j], Tolerance);
             EXPECT_TRUE(part.LocalRotation() == block.platformPartLocalRotationInfo[j]);
         }
         level.Step(0.02f, 16);
@@ -335,7 +336,7 @@ TEST_F(ArcherTest, VictimRevivedBeforeItsDeathIsShownComesBackWhole) {
     EXPECT_TRUE(victim->Live);
     level.Step(0.02f, 20);
     for (const auto& part : victim->platformParts) {
-        ExpectNear(part->GetTransform().LocalScale(), engine::Vector3::One());
+        ExpectNear(part->GetTransform().LocalScale(), engine::Vector3::One(), Tolerance);
         EXPECT_TRUE(part->IsKinematic());
     }
 }

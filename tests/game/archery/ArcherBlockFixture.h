@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/TestLevelParts.h"
+
 #include "core/Callback.h"
 #include "core/EventManager.h"
 #include "core/EventTypes.h"
 #include "data/SettingsManager.h"
-#include "engine/animation/AnimationClip.h"
-#include "engine/animation/VertexAnimator.h"
 #include "engine/haptics/RecordingHapticsDevice.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -103,34 +103,27 @@ public:
 
 private:
     ArcherBlock* MakeBlock(std::size_t i) {
-        engine::SceneObject* tile =
-            engine::CreateObject("Tile " + std::to_string(i), &level->GetTransform());
-        tile->GetTransform().SetPosition({Spacing * static_cast<float>(i), 0.0f, 0.0f});
-        auto* block = tile->AddComponent<ArcherBlock>();
-        block->ArcherBlockArea = static_cast<ArcherBlockArea>(i % 4);
+        ArcherBlock* block = Kel::Testing::MakeArcherTile(
+            *level, "Tile " + std::to_string(i), {Spacing * static_cast<float>(i), 0.0f, 0.0f},
+            static_cast<ArcherBlockArea>(i % 4));
+        engine::SceneObject& tile = block->Owner();
 
-        engine::SceneObject* archer = engine::CreateObject("Archer", &tile->GetTransform());
+        engine::SceneObject* archer = engine::CreateObject("Archer", &tile.GetTransform());
         archer->GetTransform().SetLocalScale(engine::Vector3::One() * 1.5f);
-        auto* animator = archer->AddComponent<engine::VertexAnimator>();
-        for (const char* clip : {"Die", "ArcherStrecth", "ArcherThrow"})
-            animator->AddClip(engine::AnimationClip(clip, 0.5f, false));
-        block->ArcherAnimator = animator;
+        Kel::Testing::AddArcherAnimator(*block, *archer, {"Die", "ArcherStrecth", "ArcherThrow"});
         block->characterMeshRenderer = archer->AddComponent<engine::MeshRenderer>();
         block->characterMeshRenderer->SetMaterial(normal);
         block->orjMaterial = normal;
         block->grayMaterial = gray;
 
-        engine::SceneObject* start = engine::CreateObject("ShotStart", &tile->GetTransform());
-        start->GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-        block->ShotStartPosition = &start->GetTransform();
         block->openObjectParent =
-            &engine::CreateObject("Open", &tile->GetTransform())->GetTransform();
+            &engine::CreateObject("Open", &tile.GetTransform())->GetTransform();
 
         const engine::Vector3 rest[PartCount] = {
             {-0.4f, 0.3f, 0.0f}, {0.4f, 0.3f, 0.2f}, {0.0f, 0.3f, -0.4f}};
         for (std::size_t j = 0; j < PartCount; ++j) {
             engine::SceneObject* part =
-                engine::CreateObject("Part " + std::to_string(j), &tile->GetTransform());
+                engine::CreateObject("Part " + std::to_string(j), &tile.GetTransform());
             part->GetTransform().SetLocalPosition(rest[j]);
             part->GetTransform().SetLocalEulerAngles({0.0f, 30.0f * static_cast<float>(j), 0.0f});
             part->AddComponent<engine::BoxCollider>(engine::Vector3::One() * 0.3f);
@@ -140,9 +133,9 @@ private:
         }
         block->GetPlatformPartInfos();
 
-        block->bombArrowParticle = Particle(*tile, "Bomb");
-        block->fireArrowParticle = Particle(*tile, "Fire");
-        block->lightningArrowParticle = Particle(*tile, "Lightning");
+        block->bombArrowParticle = Particle(tile, "Bomb");
+        block->fireArrowParticle = Particle(tile, "Fire");
+        block->lightningArrowParticle = Particle(tile, "Lightning");
         return block;
     }
 

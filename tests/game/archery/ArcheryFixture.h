@@ -1,9 +1,10 @@
 #pragma once
 
+#include "game/TestLevelParts.h"
+
 #include "core/MainManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
@@ -14,7 +15,6 @@
 #include "services/MainManagerHarness.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
-#include "services/ScriptablePooling.h"
 
 #include <memory>
 #include <string>
@@ -72,21 +72,13 @@ public:
 class ArcheryWorld {
 public:
     ArcheryWorld() {
-        engine::SceneObject* holder = engine::CreateObject("Pools");
-        pools = holder->AddComponent<Managers::PoolingManager>();
-        pools->poolParent =
-            &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
-        harness.main->SetPoolingManager(pools);
-        auto data = std::make_shared<Managers::Pool::ScriptablePooling>();
-        for (int i = 0; i < Managers::Pool::PoolIDCount; ++i) {
-            const auto kind = static_cast<Managers::Pool::PoolID>(i);
-            const std::string name(Managers::Pool::PoolIDName(kind));
-            data->poolObjects.push_back(
-                {kind == Managers::Pool::PoolID::Arrow ? ArrowTemplate() : EffectTemplate(name),
-                 name, 2, true});
-        }
-        pools->poolingData = data;
-        pools->Initialize();
+        pools = Kel::Testing::MakePools(
+            harness, Kel::Testing::PoolsOfEveryKind(
+                         [](Managers::Pool::PoolID kind, const std::string& name) {
+                             return kind == Managers::Pool::PoolID::Arrow
+                                        ? ArrowTemplate()
+                                        : Kel::Testing::PooledEffectTemplate(name);
+                         }));
     }
     ~ArcheryWorld() { pools->OnApplicationQuit(); }
 
@@ -149,16 +141,6 @@ public:
                 arrow->bombArrowOpenObjects = {decoration("Bomb")};
                 arrow->fireArrowOpenObjects = {decoration("Fire"), decoration("Flame")};
                 arrow->lightningArrowOpenObjects = {decoration("Lightning")};
-            },
-            false);
-    }
-
-    static std::shared_ptr<const engine::ObjectTemplate> EffectTemplate(const std::string& name) {
-        return std::make_shared<const engine::ObjectTemplate>(
-            name,
-            [](engine::SceneObject& root) {
-                root.AddComponent<Managers::Pool::PoolElement>();
-                root.AddComponent<engine::ParticleSystem>();
             },
             false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/TestLevelParts.h"
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"
 #include "game/archery/ArrowController.h"
@@ -17,8 +18,6 @@
 #include "core/EventRunner.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/VertexAnimator.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -31,8 +30,6 @@
 #include "services/AudioManager.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
-#include "services/ScriptableAudio.h"
-#include "services/ScriptablePooling.h"
 
 #include <memory>
 #include <string>
@@ -76,11 +73,9 @@ public:
     static constexpr int EnemyLayer = 8;
 
     ArcheryLevel() {
-        auto device = std::make_unique<engine::RecordingAudioDevice>();
-        audioDevice = device.get();
-        harness.runtime.SetAudioDevice(std::move(device));
+        audioDevice = UseRecordingAudio(harness.runtime);
         BuildPools();
-        BuildAudio();
+        audio = MakeAudioOfEverySound(harness);
         BuildLevel();
     }
     ~ArcheryLevel() { pools->OnApplicationQuit(); }
@@ -90,8 +85,7 @@ public:
     void Step(float seconds = 1.0f / 60.0f) { harness.Step(seconds); }
     /// Steps frames of `frame` seconds until `seconds` have passed.
     void Run(float seconds, float frame = 1.0f / 60.0f) {
-        for (float passed = 0.0f; passed + frame * 0.5f < seconds; passed += frame)
-            Step(frame);
+        StepFor(seconds, frame, [this](float each) { Step(each); });
     }
     void Press() { Managers::Events::EventRunner::ButtonDown(); }
     void Release() { Managers::Events::EventRunner::ButtonUp(); }
@@ -103,17 +97,8 @@ public:
 
     /// An archer of the row at (x, 0, z); its arrows start 1 unit above it.
     Bowline::ArcherBlock* AddArcher(Bowline::ArcherBlockArea row, float x, float z = -2.0f) {
-        engine::SceneObject* tile = engine::CreateObject("Archer", &level->GetTransform());
-        tile->GetTransform().SetPosition({x, 0.0f, z});
-        engine::SceneObject* start = engine::CreateObject("ShotStart", &tile->GetTransform());
-        start->GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-        auto* animator = tile->AddComponent<engine::VertexAnimator>();
-        animator->AddClip(engine::AnimationClip("ArcherStrecth", 0.5f, false));
-        animator->AddClip(engine::AnimationClip("ArcherThrow", 0.5f, false));
-        auto* block = tile->AddComponent<Bowline::ArcherBlock>();
-        block->ArcherBlockArea = row;
-        block->ShotStartPosition = &start->GetTransform();
-        block->ArcherAnimator = animator;
+        Bowline::ArcherBlock* block = MakeArcherTile(*level, "Archer", {x, 0.0f, z}, row);
+        AddArcherAnimator(*block, block->Owner(), {"ArcherStrecth", "ArcherThrow"});
         block->Live = true;
         shots->AddArcher(*block);
         archers->activeArcherBlocks.emplace_back(*block);
@@ -122,11 +107,7 @@ public:
 
     /// An enemy standing at `position`, its hit point 1 unit up.
     StandInEnemy* AddEnemy(engine::Vector3 position) {
-        engine::SceneObject* body = engine::CreateObject("Enemy");
-        body->SetTag("Enemy");
-        body->SetLayer(EnemyLayer);
-        body->GetTransform().SetPosition(position);
-        body->AddComponent<engine::BoxCollider>();
+        engine::SceneObject* body = &MakeEnemyBody(position, EnemyLayer)->Owner();
         engine::SceneObject* hit = engine::CreateObject("ArrowHitPoint", &body->GetTransform());
         hit->GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
         auto* enemy = body->AddComponent<StandInEnemy>();
@@ -144,12 +125,7 @@ public:
     }
 
     /// The clip names played on the recording device, oldest first.
-    std::vector<std::string> PlayedSounds() const {
-        std::vector<std::string> names;
-        for (const auto& play : audioDevice->Plays())
-            names.push_back(play.clipName);
-        return names;
-    }
+    std::vector<std::string> PlayedSounds() const { return PlayedClipNames(*audioDevice); }
 
     MainManagerHarness harness;
     engine::RecordingAudioDevice* audioDevice = nullptr;
@@ -174,31 +150,23 @@ public:
 
 private:
     void BuildPools() {
-        engine::SceneObject* holder = engine::CreateObject("Pools");
-        pools = holder->AddComponent<Managers::PoolingManager>();
-        pools->poolParent =
-            &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
-        auto data = std::make_shared<Managers::Pool::ScriptablePooling>();
-        for (int i = 0; i < Managers::Pool::PoolIDCount; ++i) {
-            const auto kind = static_cast<Managers::Pool::PoolID>(i);
-            const std::string name(Managers::Pool::PoolIDName(kind));
-            data->poolObjects.push_back({PooledTemplate(kind, name), name,
-                                         kind == Managers::Pool::PoolID::Arrow ? 16 : 2, true});
-        }
-        pools->poolingData = data;
-        pools->Initialize();
-        harness.main->SetPoolingManager(pools);
+        pools = MakePools(
+            harness,
+            PoolsOfEveryKind([this](Managers::Pool::PoolID kind,
+                                    const std::string& name) { return PooledTemplate(kind, name); },
+                             [](Managers::Pool::PoolID kind) {
+                                 return kind == Managers::Pool::PoolID::Arrow ? 16 : 2;
+                             }));
     }
 
     std::shared_ptr<const engine::ObjectTemplate> PooledTemplate(Managers::Pool::PoolID kind,
                                                                  const std::string& name) {
-        const bool arrow = kind == Managers::Pool::PoolID::Arrow;
+        if (kind != Managers::Pool::PoolID::Arrow)
+            return PlainPooledTemplate(name);
         return std::make_shared<const engine::ObjectTemplate>(
             name,
-            [this, arrow](engine::SceneObject& root) {
+            [this](engine::SceneObject& root) {
                 root.AddComponent<Managers::Pool::PoolElement>();
-                if (!arrow)
-                    return;
                 engine::SceneObject* model = engine::CreateObject("Model", &root.GetTransform());
                 auto* controller = root.AddComponent<Bowline::ArrowController>();
                 controller->rotateTransform = &model->GetTransform();
@@ -208,22 +176,6 @@ private:
                 arrows.emplace_back(*controller);
             },
             false);
-    }
-
-    void BuildAudio() {
-        auto data = std::make_shared<Managers::Audio::ScriptableAudio>();
-        for (int i = 0; i < Managers::Audio::AudioIDCount; ++i) {
-            Managers::Audio::AudioData sound;
-            sound.audioName =
-                std::string(Managers::Audio::AudioIDName(static_cast<Managers::Audio::AudioID>(i)));
-            sound.clip = engine::AudioClip::FromPcm16(sound.audioName, 8000,
-                                                      std::vector<std::int16_t>(80, 0));
-            data->audioData.push_back(std::move(sound));
-        }
-        audio = engine::CreateObject("Audio")->AddComponent<Managers::AudioManager>();
-        audio->scriptableAudio = data;
-        audio->Initialize();
-        harness.main->SetAudioManager(audio);
     }
 
     void BuildLevel() {
@@ -280,9 +232,7 @@ private:
     }
 
     engine::Transform& Child(const char* name, engine::Vector3 position) {
-        engine::SceneObject* object = engine::CreateObject(name, &level->GetTransform());
-        object->GetTransform().SetPosition(position);
-        return object->GetTransform();
+        return MakeMarker(*level, name, position);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ArcheryFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ using Testing::ArcheryWorld;
 using Testing::RecordingSkill;
 using Testing::StandInEnemy;
 
-void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Kel::Testing::ExpectNear;
 
 bool Landed(const ArrowController& arrow) {
     return !arrow.myCollider->Enabled();

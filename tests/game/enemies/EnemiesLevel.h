@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/TestLevelParts.h"
+
 #include "core/EventManager.h"
 #include "core/EventRunner.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
@@ -23,7 +24,6 @@
 #include "services/MainManagerHarness.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
-#include "services/ScriptablePooling.h"
 
 #include <memory>
 #include <string>
@@ -128,6 +128,12 @@ public:
     }
     /// The player's first touch.
     void Touch() { Managers::Events::EventRunner::LevelStart2(); }
+    /// Start(), the first touch, then `seconds` of play.
+    void StartAndPlay(float seconds) {
+        Start();
+        Touch();
+        Run(seconds);
+    }
 
     void Step(float seconds) { harness.Step(seconds); }
     /// Steps frames of `frame` seconds until `seconds` have passed.
@@ -175,27 +181,15 @@ public:
 
 private:
     engine::Transform& Marker(const char* name, engine::Vector3 position) {
-        engine::SceneObject* object = engine::CreateObject(name, &level->GetTransform());
-        object->GetTransform().SetPosition(position);
-        return object->GetTransform();
+        return Kel::Testing::MakeMarker(*level, name, position);
     }
 
     void MakePools() {
-        engine::SceneObject* holder = engine::CreateObject("Pools");
-        pools = holder->AddComponent<Managers::PoolingManager>();
-        pools->poolParent =
-            &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
-        harness.main->SetPoolingManager(pools);
-        auto data = std::make_shared<Managers::Pool::ScriptablePooling>();
-        for (int i = 0; i < Managers::Pool::PoolIDCount; ++i) {
-            const auto kind = static_cast<PoolID>(i);
-            const std::string name(Managers::Pool::PoolIDName(kind));
-            const bool enemy = kind >= PoolID::EnemyLevel1 && kind <= PoolID::EnemyGiantLevel6;
-            data->poolObjects.push_back(
-                {enemy ? EnemyTemplate(name) : EffectTemplate(name), name, 2, true});
-        }
-        pools->poolingData = data;
-        pools->Initialize();
+        pools = Kel::Testing::MakePools(
+            harness, Kel::Testing::PoolsOfEveryKind([this](PoolID kind, const std::string& name) {
+                const bool enemy = kind >= PoolID::EnemyLevel1 && kind <= PoolID::EnemyGiantLevel6;
+                return enemy ? EnemyTemplate(name) : Kel::Testing::PooledEffectTemplate(name);
+            }));
     }
 
     std::shared_ptr<const engine::ObjectTemplate> EnemyTemplate(const std::string& name) {
@@ -212,16 +206,6 @@ private:
                 body->GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
                 body->SetTag("Enemy");
                 enemy->myCollider = body->AddComponent<engine::BoxCollider>();
-            },
-            false);
-    }
-
-    static std::shared_ptr<const engine::ObjectTemplate> EffectTemplate(const std::string& name) {
-        return std::make_shared<const engine::ObjectTemplate>(
-            name,
-            [](engine::SceneObject& root) {
-                root.AddComponent<Managers::Pool::PoolElement>();
-                root.AddComponent<engine::ParticleSystem>();
             },
             false);
     }

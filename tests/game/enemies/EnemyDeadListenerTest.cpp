@@ -20,6 +20,12 @@ EnemiesLevel FiveThenThree() {
                         {EnemiesLevel::Area(Area::Back4, 5)});
 }
 
+/// One wave of `count` enemies in one group on a two-position area.
+EnemiesLevel OneGroup(int count) {
+    return EnemiesLevel({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, count)})},
+                        {EnemiesLevel::Area(Area::Mid2, 2)});
+}
+
 TEST(EnemyDeadListenerTest, CountsEachWavesEnemiesAndShowsTheFirstWave) {
     EnemiesLevel level = FiveThenThree();
     level.panel->WaveProgressImage->SetFillAmount(0.7f);
@@ -31,9 +37,7 @@ TEST(EnemyDeadListenerTest, CountsEachWavesEnemiesAndShowsTheFirstWave) {
 
 TEST(EnemyDeadListenerTest, TwoWavesFillTheBarThenMoveOnAndTheLastKillWinsOnceAFifthSecondLater) {
     EnemiesLevel level = FiveThenThree();
-    level.Start();
-    level.Touch();
-    level.Run(2.5f);
+    level.StartAndPlay(2.5f);
     ASSERT_EQ(level.spawns.size(), 5u);
 
     for (int i = 0; i < 4; ++i) {
@@ -64,36 +68,37 @@ TEST(EnemyDeadListenerTest, TwoWavesFillTheBarThenMoveOnAndTheLastKillWinsOnceAF
     EXPECT_EQ(level.spawns.size(), 8u);
 }
 
-TEST(EnemyDeadListenerTest, ALateWaveCompletedAfterTheWinDoesNotWinTheLevelAgain) {
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 1)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
+struct AfterTheLastKillCase {
+    const char* name;
+    /// What happens to the spawner between the last kill and the win.
+    void (*then)(EnemySpawnManager& spawner);
+    int wins;
+};
+
+class EnemyDeadListenerWinTest : public ::testing::TestWithParam<AfterTheLastKillCase> {};
+
+TEST_P(EnemyDeadListenerWinTest, TheLastKillWinsOnlyWhileTheSpawnerPlays) {
+    EnemiesLevel level = OneGroup(1);
+    level.StartAndPlay(0.3f);
     level.KillFrom(0);
-    level.spawner->WaveCompleted();
+    GetParam().then(*level.spawner);
     level.Run(1.0f);
-    EXPECT_EQ(level.successes.count, 1);
+    EXPECT_EQ(level.successes.count, GetParam().wins);
 }
 
-TEST(EnemyDeadListenerTest, DeactivatingTheSpawnerBeforeTheWinCancelsIt) {
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 1)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
-    level.KillFrom(0);
-    level.spawner->Owner().SetActive(false);
-    level.Run(1.0f);
-    EXPECT_EQ(level.successes.count, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheLastKill, EnemyDeadListenerWinTest,
+    ::testing::Values(
+        AfterTheLastKillCase{"ALateWaveCompletedAfterTheWinDoesNotWinTheLevelAgain",
+                             [](EnemySpawnManager& spawner) { spawner.WaveCompleted(); }, 1},
+        AfterTheLastKillCase{"DeactivatingTheSpawnerBeforeTheWinCancelsIt",
+                             [](EnemySpawnManager& spawner) { spawner.Owner().SetActive(false); },
+                             0}),
+    [](const ::testing::TestParamInfo<AfterTheLastKillCase>& info) { return info.param.name; });
 
 TEST(EnemyDeadListenerTest, ADeathOnAnArcherBlockCountsButPaysNoExperience) {
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 2)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
+    EnemiesLevel level = OneGroup(2);
+    level.StartAndPlay(0.3f);
     ASSERT_EQ(level.spawns.size(), 2u);
     level.spawns[0].enemy->Exp = 3.5f;
     level.spawns[1].enemy->Exp = 7.0f;
@@ -119,8 +124,7 @@ class EnemyDeadListenerPayTest : public ::testing::TestWithParam<PayCase> {};
 
 TEST_P(EnemyDeadListenerPayTest, APaidKillThrowsTheIncomeBonusPlusTheEnemysMoney) {
     const PayCase& param = GetParam();
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 2)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
+    EnemiesLevel level = OneGroup(2);
     level.harness.runtime.Preferences().SetFloat("IncomeAppendValue", param.storedIncome);
     level.Start();
     level.listener->IncomeAppendValueUpdate();
@@ -173,15 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<IncomeCase>& info) { return info.param.name; });
 
 TEST(EnemyObstacleControllerTest, AnEnemyWalkingInTakesTheDamageAndTheEffectShowsAtItsCollider) {
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 1)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
+    EnemiesLevel level = OneGroup(1);
     engine::SceneObject* hazardObject = engine::CreateObject("Hazard");
     hazardObject->GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
     auto* hazard = hazardObject->AddComponent<EnemyObstacleController>();
     hazard->contactFx = Managers::Pool::PoolID::ArrowHit;
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
+    level.StartAndPlay(0.3f);
     ASSERT_EQ(level.spawns.size(), 1u);
     EnemyBase& enemy = *level.spawns[0].enemy;
     enemy.Health = 100.0f;
@@ -201,13 +202,10 @@ TEST(EnemyObstacleControllerTest, AnEnemyWalkingInTakesTheDamageAndTheEffectShow
 }
 
 TEST(EnemyObstacleControllerTest, AKillByTheHazardCountsTowardsTheWaveAndWinsTheLevel) {
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 1)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
+    EnemiesLevel level = OneGroup(1);
     auto* hazard = engine::CreateObject("Hazard")->AddComponent<EnemyObstacleController>();
     hazard->damage = 150.0f;
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
+    level.StartAndPlay(0.3f);
     ASSERT_EQ(level.spawns.size(), 1u);
     level.spawns[0].enemy->Exp = 2.0f;
 
@@ -233,11 +231,8 @@ TEST(EnemyObstacleControllerTest, CollidersWithAnotherTagAreIgnored) {
 }
 
 TEST(SpecialGoToPoolTest, AnEnemyGoingBackToItsPoolLetsGoOfItsStuckArrows) {
-    EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 1)})},
-                       {EnemiesLevel::Area(Area::Mid2, 2)});
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
+    EnemiesLevel level = OneGroup(1);
+    level.StartAndPlay(0.3f);
     ASSERT_EQ(level.spawns.size(), 1u);
     EnemyBase& enemy = *level.spawns[0].enemy;
     engine::SceneObject* arrow = engine::CreateObject("Arrow", &enemy.GetTransform());

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "game/TestLevelParts.h"
 #include "game/archery/ArcherBlockFixture.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/VertexAnimator.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "game/enemies/BombEnemy.h"
 #include "game/enemies/EnemyBase.h"
@@ -21,11 +20,9 @@
 #include "game/enemies/SkillSpecificCallController.h"
 #include "game/skills/LevelUpController.h"
 #include "services/AudioManager.h"
-#include "services/PoolElement.h"
 #include "services/PoolingManager.h"
-#include "services/ScriptableAudio.h"
-#include "services/ScriptablePooling.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,11 +42,13 @@ public:
     static constexpr float AttackLineZ = 4.0f;
 
     EnemyLevel() {
-        auto device = std::make_unique<engine::RecordingAudioDevice>();
-        audioDevice = device.get();
-        archers.harness.runtime.SetAudioDevice(std::move(device));
-        BuildPools();
-        BuildAudio();
+        audioDevice = Kel::Testing::UseRecordingAudio(archers.harness.runtime);
+        pools = Kel::Testing::MakePools(
+            archers.harness,
+            Kel::Testing::PoolsOfEveryKind([](Managers::Pool::PoolID, const std::string& name) {
+                return Kel::Testing::PlainPooledTemplate(name);
+            }));
+        audio = Kel::Testing::MakeAudioOfEverySound(archers.harness);
         listener = archers.level->AddComponent<EnemyDeadListener>();
         archers.registry->EnemyDeadListener = listener;
         experience = archers.level->AddComponent<LevelUpController>();
@@ -71,18 +70,14 @@ public:
     void Step(float seconds = 0.02f) { archers.harness.Step(seconds); }
     /// Steps frames of `frame` seconds until `seconds` have passed.
     void Run(float seconds, float frame = 0.02f) {
-        for (float passed = 0.0f; passed + frame * 0.5f < seconds; passed += frame)
-            Step(frame);
+        Kel::Testing::StepFor(seconds, frame, [this](float each) { Step(each); });
     }
 
     /// A new enemy of class T standing at `position`, as the pool hands it out.
     template <class T = LowEnemy>
     T* AddEnemy(engine::Vector3 position, float startHealth = 100.0f) {
-        engine::SceneObject* body = engine::CreateObject("Enemy");
-        body->SetTag("Enemy");
-        body->SetLayer(EnemyLayer);
-        body->GetTransform().SetPosition(position);
-        auto* collider = body->AddComponent<engine::BoxCollider>();
+        engine::BoxCollider* collider = Kel::Testing::MakeEnemyBody(position, EnemyLayer);
+        engine::SceneObject* body = &collider->Owner();
         engine::SceneObject* mesh = engine::CreateObject("Mesh", &body->GetTransform());
         auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
         auto* animator = mesh->AddComponent<engine::VertexAnimator>();
@@ -137,10 +132,8 @@ public:
     }
 
     std::size_t SoundCount(const std::string& clip) const {
-        std::size_t count = 0;
-        for (const auto& play : audioDevice->Plays())
-            count += play.clipName == clip ? 1 : 0;
-        return count;
+        const std::vector<std::string> played = Kel::Testing::PlayedClipNames(*audioDevice);
+        return static_cast<std::size_t>(std::count(played.begin(), played.end(), clip));
     }
 
     ArcherLevel archers;
@@ -152,45 +145,6 @@ public:
     SkillSpecificCallController* areaStrikes = nullptr;
     std::shared_ptr<engine::Material> living = std::make_shared<engine::Material>("Enemy");
     std::shared_ptr<engine::Material> dead = std::make_shared<engine::Material>("EnemyDead");
-
-private:
-    void BuildPools() {
-        engine::SceneObject* holder = engine::CreateObject("Pools");
-        pools = holder->AddComponent<Managers::PoolingManager>();
-        pools->poolParent =
-            &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
-        auto data = std::make_shared<Managers::Pool::ScriptablePooling>();
-        for (int i = 0; i < Managers::Pool::PoolIDCount; ++i) {
-            const std::string name(
-                Managers::Pool::PoolIDName(static_cast<Managers::Pool::PoolID>(i)));
-            data->poolObjects.push_back({std::make_shared<const engine::ObjectTemplate>(
-                                             name,
-                                             [](engine::SceneObject& root) {
-                                                 root.AddComponent<Managers::Pool::PoolElement>();
-                                             },
-                                             false),
-                                         name, 2, true});
-        }
-        pools->poolingData = data;
-        pools->Initialize();
-        archers.harness.main->SetPoolingManager(pools);
-    }
-
-    void BuildAudio() {
-        auto data = std::make_shared<Managers::Audio::ScriptableAudio>();
-        for (int i = 0; i < Managers::Audio::AudioIDCount; ++i) {
-            Managers::Audio::AudioData sound;
-            sound.audioName =
-                std::string(Managers::Audio::AudioIDName(static_cast<Managers::Audio::AudioID>(i)));
-            sound.clip = engine::AudioClip::FromPcm16(sound.audioName, 8000,
-                                                      std::vector<std::int16_t>(80, 0));
-            data->audioData.push_back(std::move(sound));
-        }
-        audio = engine::CreateObject("Audio")->AddComponent<Managers::AudioManager>();
-        audio->scriptableAudio = data;
-        audio->Initialize();
-        archers.harness.main->SetAudioManager(audio);
-    }
 };
 
 } // namespace Kel::Bowline::Testing

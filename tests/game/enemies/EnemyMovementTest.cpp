@@ -3,6 +3,7 @@
 #include "EnemyLevel.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
+#include "game/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ constexpr engine::Vector3 AttackPoint{3.0f, 0.0f, EnemyLevel::AttackLineZ};
 // From SpawnAndMove to the first walking step: 0.1 s hidden and 1.85 s appearing.
 constexpr float WalkStart = 1.95f;
 
-void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Kel::Testing::ExpectNear;
 
 class EnemyMovementTest : public ::testing::Test {
 protected:

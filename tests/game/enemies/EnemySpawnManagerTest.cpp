@@ -45,9 +45,7 @@ TEST(EnemySpawnManagerTest, TheWaitBetweenGroupsIsGameTimeAndHoldsWhileTimeIsSto
     EnemiesLevel level({EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 1, 2.0f),
                                             EnemiesLevel::Group(Area::Mid2, 1)})},
                        {EnemiesLevel::Area(Area::Mid2, 2)});
-    level.Start();
-    level.Touch();
-    level.Run(1.25f);
+    level.StartAndPlay(1.25f);
     ASSERT_EQ(level.spawns.size(), 1u);
     level.harness.runtime.GetTime().SetTimeScale(0.0f);
     level.Run(5.0f);
@@ -74,9 +72,7 @@ TEST_P(EnemySpawnPlacementTest, EnemiesTakeTheAreasPositionsInOrderAndWalkToTheA
         {EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid5HorizontalMidPositionZ, param.listed,
                                                  2.0f, Managers::Pool::PoolID::EnemySwordLevel3)})},
         param.areas);
-    level.Start();
-    level.Touch();
-    level.Run(0.3f);
+    level.StartAndPlay(0.3f);
 
     ASSERT_EQ(level.spawns.size(), param.expected.size());
     for (std::size_t i = 0; i < param.expected.size(); ++i) {
@@ -175,9 +171,7 @@ TEST(EnemySpawnManagerTest, ItsSubscriptionToTheFirstTouchEndsWithTheLevel) {
 
 TEST(EnemySpawnManagerTest, ALevelWithoutWavesSpawnsNothingAndIsNotWon) {
     EnemiesLevel level({}, {EnemiesLevel::Area(Area::Mid2, 2)});
-    level.Start();
-    level.Touch();
-    level.Run(3.0f);
+    level.StartAndPlay(3.0f);
     EXPECT_TRUE(level.spawns.empty());
     EXPECT_EQ(level.successes.count, 0);
 }

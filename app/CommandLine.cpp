@@ -80,7 +80,8 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
         }
         const bool takesValue = name == "--size" || name == "--save-dir" || name == "--seed" ||
                                 name == "--frames" || name == "--screenshot";
-        const bool isSwitch = name == "--fullscreen" || name == "--mute" || name == "--headless";
+        const bool isSwitch =
+            name == "--fullscreen" || name == "--mute" || name == "--headless" || name == "--bot";
         if (!takesValue && !isSwitch)
             return Failure("unknown option " + Quoted(name) + " (try --help)");
         if (isSwitch) {
@@ -91,8 +92,10 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                 options.fullscreen = true;
             else if (name == "--mute")
                 options.mute = true;
-            else
+            else if (name == "--headless")
                 options.headless = true;
+            else
+                options.bot = true;
             continue;
         }
         std::string_view value;
@@ -145,6 +148,7 @@ std::string CommandLine::HelpText() {
            "  --seed N           seed the game's random numbers, to repeat a run\n"
            "  --mute             play no sound\n"
            "  --headless         run without a window or sound, 1/60 s frames as fast as possible\n"
+           "  --bot              the game plays itself, logging how each level ends\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  save the last frame as a PNG file (needs the window)\n"
            "  --version          print the version\n"

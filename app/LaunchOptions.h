@@ -19,6 +19,8 @@ struct LaunchOptions {
     bool mute = false;
     /// No window and no sound device; frames of exactly 1/60 s run as fast as they can.
     bool headless = false;
+    /// The game plays itself through the pointer, in the window or headless.
+    bool bot = false;
     /// Stop after this many frames; nullopt: run until the window closes (or, headless,
     /// until the program is interrupted).
     std::optional<std::uint64_t> frames;

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Bot.h"
 #include "app/GameLoop.h"
 #include "app/Window.h"
 #include "app/audio/OpenAlAudioDevice.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -50,10 +52,15 @@ int RunHeadless(engine::Runtime& runtime, const LaunchOptions& options,
     auto previousInt = std::signal(SIGINT, NoteInterrupt);
     auto previousTerm = std::signal(SIGTERM, NoteInterrupt);
     StartGame(runtime, game);
+    std::optional<Bot> bot;
+    if (options.bot)
+        bot.emplace(runtime);
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (interrupted)
             break;
         runtime.Step(HeadlessFrame);
+        if (bot)
+            bot->AfterFrame();
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
@@ -94,7 +101,16 @@ int RunInWindow(engine::Runtime& runtime, const LaunchOptions& options,
     StartGame(runtime, game);
     // The simulated ads need a picture in the window; headless play has no one to see them.
     engine::CreateObject("Simulated Ads")->AddComponent<engine::SimulatedAdView>();
-    loop.Run(options.frames);
+    if (options.bot) {
+        Bot bot(runtime);
+        while (!options.frames || loop.FramesRun() < *options.frames) {
+            if (!loop.RunFrame())
+                break;
+            bot.AfterFrame();
+        }
+    } else {
+        loop.Run(options.frames);
+    }
     if (options.screenshot) {
         const FrameImage image = loop.Capture();
         if (!PngFile::Write(*options.screenshot, image, error)) {

@@ -64,6 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                      o.headless = true;
                      o.frames = 120;
                  })},
+        GoodCase{"bot in the window", {"--bot"}, Action::Run, With([](LaunchOptions& o) {
+                     o.bot = true;
+                 })},
+        GoodCase{"bot headless for a while",
+                 {"--bot", "--headless", "--frames=3600"},
+                 Action::Run,
+                 With([](LaunchOptions& o) {
+                     o.bot = o.headless = true;
+                     o.frames = 3600;
+                 })},
         GoodCase{"zero frames", {"--frames=0"}, Action::Run, With([](LaunchOptions& o) {
                      o.frames = 0;
                  })},
@@ -116,23 +126,26 @@ TEST_P(BadCommandLine, FailsWithOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
-    ::testing::Values(
-        BadCase{{"--bogus"}, "'--bogus'"}, BadCase{{"-x"}, "'-x'"}, BadCase{{"play"}, "'play'"},
-        BadCase{{"--size"}, "--size needs a value"}, BadCase{{"--size", "540"}, "'540'"},
-        BadCase{{"--size", "0x960"}, "'0x960'"}, BadCase{{"--size", "540x-960"}, "'540x-960'"},
-        BadCase{{"--size", "16385x100"}, "'16385x100'"},
-        BadCase{{"--size", "540x960px"}, "'540x960px'"}, BadCase{{"--frames", "-1"}, "'-1'"},
-        BadCase{{"--frames", "ten"}, "'ten'"}, BadCase{{"--frames", "+5"}, "'+5'"},
-        BadCase{{"--frames", "--headless"}, "--frames needs a value"},
-        BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
-        BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
-        BadCase{{"--screenshot", ""}, "--screenshot"}, BadCase{{"--mute=yes"}, "'yes'"},
-        BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}));
+    ::testing::Values(BadCase{{"--bogus"}, "'--bogus'"}, BadCase{{"-x"}, "'-x'"},
+                      BadCase{{"play"}, "'play'"}, BadCase{{"--size"}, "--size needs a value"},
+                      BadCase{{"--size", "540"}, "'540'"}, BadCase{{"--size", "0x960"}, "'0x960'"},
+                      BadCase{{"--size", "540x-960"}, "'540x-960'"},
+                      BadCase{{"--size", "16385x100"}, "'16385x100'"},
+                      BadCase{{"--size", "540x960px"}, "'540x960px'"},
+                      BadCase{{"--frames", "-1"}, "'-1'"}, BadCase{{"--frames", "ten"}, "'ten'"},
+                      BadCase{{"--frames", "+5"}, "'+5'"},
+                      BadCase{{"--frames", "--headless"}, "--frames needs a value"},
+                      BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
+                      BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
+                      BadCase{{"--screenshot", ""}, "--screenshot"},
+                      BadCase{{"--mute=yes"}, "'yes'"}, BadCase{{"--bot=fast"}, "'fast'"},
+                      BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}));
 
 TEST(CommandLineText, HelpNamesEveryOptionAndVersionNamesTheProgram) {
     const std::string help = CommandLine::HelpText();
-    for (const char* option : {"--help", "--version", "--size", "--fullscreen", "--save-dir",
-                               "--seed", "--mute", "--headless", "--frames", "--screenshot"})
+    for (const char* option :
+         {"--help", "--version", "--size", "--fullscreen", "--save-dir", "--seed", "--mute",
+          "--headless", "--bot", "--frames", "--screenshot"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(CommandLine::VersionText().starts_with("bowline "));
 }

@@ -1,0 +1,296 @@
+#include "app/Bot.h"
+
+#include "engine/ads/SimulatedAdView.h"
+#include "engine/core/Log.h"
+#include "engine/input/PointerInput.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/archery/GameClassesReferences.h"
+#include "game/archery/PlayerShotController.h"
+#include "game/archery/ShotCalculator.h"
+#include "game/enemies/EnemyBase.h"
+#include "ui/FailPanel.h"
+#include "ui/PanelManager.h"
+#include "ui/WinPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+using Kel::Bowline::EnemyBase;
+using Kel::Bowline::GameClassesReferences;
+using Kel::Bowline::PlayerShotController;
+
+/// The scene that is up while one level gives way to the next.
+constexpr const char* LoaderScene = "LevelLoaderScene";
+/// A player waits for the circle to open on the level before the first press.
+constexpr double LevelSettleTime = 0.6;
+/// A press that has not turned into aiming by then was lost (the level was not listening).
+constexpr double PressTimeout = 1.0;
+/// Longest a hold goes on; the marker has swept both ways by then.
+constexpr double LongestHold = 8.0;
+/// Between taps on a panel that is still up, as a player taps again when nothing happens.
+constexpr double RetapTime = 1.0;
+/// A finger taps an ad's close button again if the ad is still up this many frames later.
+constexpr int FramesBetweenAdTaps = 20;
+/// Enemies taken from their pool wait far behind the archers until they appear; anything
+/// this far back is not on the field.
+constexpr float BehindTheField = -20.0f;
+/// The arc every volley flies with, in world units above its start.
+constexpr float VolleyHeight = 3.0f;
+
+/// Over the field, below the top bar's buttons and clear of the panels' buttons.
+engine::Vector2 FieldPoint() {
+    return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.58f};
+}
+
+/// The panel's button when the panel is fully shown and takes input; nullptr otherwise.
+template <class Panel>
+engine::Button* ShownButton(engine::Runtime& runtime) {
+    auto* panel = runtime.Scenes().FindFirst<Panel>();
+    if (!panel)
+        return nullptr;
+    engine::Button* button = panel->Owner().template GetComponentInChildren<engine::Button>();
+    if (!button || !button->Interactable())
+        return nullptr;
+    const engine::SceneObject& object = button->Owner();
+    // A panel that is fading out still takes input; a finger waits for one that is fully up.
+    if (engine::CanvasGroup::EffectiveAlpha(object) < 1.0f ||
+        !engine::CanvasGroup::EffectiveInteractable(object) ||
+        !engine::CanvasGroup::EffectiveBlocksRaycasts(object))
+        return nullptr;
+    return button;
+}
+
+/// The enemy stands in the box the volley looks for targets in (the box lies square to the
+/// field, so its turn is not needed).
+bool InTargetBox(const PlayerShotController& shots, const EnemyBase& enemy) {
+    const engine::Transform* box = shots.referanceOverlabBoxCube.Get();
+    if (!box)
+        return false;
+    const engine::Vector3 centre = box->Position();
+    const engine::Vector3 half = box->LocalScale() * 0.5f;
+    const engine::Vector3 at = enemy.Owner().GetTransform().Position();
+    return std::abs(at.x - centre.x) <= half.x && std::abs(at.z - centre.z) <= half.z;
+}
+
+} // namespace
+
+Bot::Bot(engine::Runtime& runtime) : runtime_(runtime) {}
+
+double Bot::Now() const {
+    return runtime_.GetTime().GameTime();
+}
+
+std::string Bot::Describe(const LevelResult& result) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
+    return "Bot: level " + std::to_string(result.level) + (result.won ? " won" : " lost") +
+           " after " + seconds + " s";
+}
+
+void Bot::AfterFrame() {
+    if (fingerAt_ && !holding_) {
+        // A tap's release, a frame after its press.
+        Release();
+        return;
+    }
+    if (TapTheAdCloseButton())
+        return;
+    GameClassesReferences* level = GameClassesReferences::Instance.Get();
+    switch (phase_) {
+    case Phase::WaitingForLevel:
+        WaitForLevel(level);
+        return;
+    case Phase::Playing:
+        if (!level || level != playedLevel_) {
+            // The level went away under the bot (a restart from elsewhere): start over.
+            if (holding_)
+                Release();
+            phase_ = Phase::WaitingForLevel;
+            levelSeenAt_.reset();
+            return;
+        }
+        if (PlayerShotController* shots = level->PlayerShotController.Get())
+            Play(*shots);
+        return;
+    case Phase::LevelOver:
+        TapTheShownPanelButton();
+        return;
+    }
+}
+
+void Bot::WaitForLevel(GameClassesReferences* level) {
+    const bool loading = runtime_.Scenes().Find(LoaderScene) != nullptr;
+    // The level just played is gone once the loader is up; its registry's address may be
+    // reused by the next one.
+    if (loading || !level)
+        playedLevel_ = nullptr;
+    if (loading || !level || level == playedLevel_ || !level->PlayerShotController) {
+        levelSeenAt_.reset();
+        return;
+    }
+    if (!levelSeenAt_)
+        levelSeenAt_ = Now();
+    if (Now() - *levelSeenAt_ < LevelSettleTime)
+        return;
+    playedLevel_ = level;
+    phase_ = Phase::Playing;
+    levelShownAt_ = *levelSeenAt_;
+    levelNumber_ = runtime_.Preferences().GetInt("Level") + 1;
+    levelEndedAt_.reset();
+    reported_ = false;
+    tapped_ = false;
+    // The first press starts the waves.
+    Press(FieldPoint(), true);
+}
+
+void Bot::Play(PlayerShotController& shots) {
+    if (shots.endGame) {
+        if (holding_)
+            Release();
+        levelEndedAt_ = Now();
+        phase_ = Phase::LevelOver;
+        return;
+    }
+    if (holding_) {
+        Aim(shots);
+        return;
+    }
+    if (MostDangerousEnemy())
+        Press(FieldPoint(), true);
+}
+
+void Bot::Aim(PlayerShotController& shots) {
+    const double held = Now() - pressedAt_;
+    if (!shots.buttonHold) {
+        // Still filling the ring; a press the level never took is tried again.
+        if (held > PressTimeout)
+            Release();
+        return;
+    }
+    const EnemyBase* enemy = MostDangerousEnemy();
+    const engine::Transform* marker = shots.shotTargetPoint.Get();
+    if (!enemy || !marker || held > LongestHold) {
+        // Nothing to shoot at: the volley goes where it goes, and the next one waits.
+        Release();
+        return;
+    }
+    // An enemy in the target box draws a homing volley, wherever the marker stands: no need
+    // to wait for the sweep.
+    if (InTargetBox(shots, *enemy)) {
+        Release();
+        return;
+    }
+    const float markerZ = marker->Position().z;
+    const float aimZ = AimDepth(shots, *enemy);
+    const float nearZ =
+        shots.startTargetPosition ? shots.startTargetPosition->Position().z : markerZ;
+    // Let go as the marker reaches the depth, from whichever side it sweeps in.
+    const bool reached =
+        aimZ <= nearZ || (shots.targetLineDirectionForward ? markerZ >= aimZ : markerZ <= aimZ);
+    if (reached)
+        Release();
+}
+
+float Bot::AimDepth(const PlayerShotController& shots, const EnemyBase& enemy) const {
+    const engine::Vector3 at = enemy.Owner().GetTransform().Position();
+    float flight = 0.0f;
+    if (shots.shotCalculator && shots.mainTrajectoryStartPoint) {
+        const engine::Vector3 from = shots.mainTrajectoryStartPoint->Position();
+        flight = shots.shotCalculator->CalculateLaunchData(from, {from.x, 0.0f, at.z}, VolleyHeight)
+                     .timeToTarget;
+    }
+    return at.z - std::max(enemy.Speed, 0.0f) * flight;
+}
+
+EnemyBase* Bot::MostDangerousEnemy() const {
+    EnemyBase* nearest = nullptr;
+    float nearestZ = 0.0f;
+    for (EnemyBase* enemy : runtime_.Scenes().FindAll<EnemyBase>()) {
+        // Attacking enemies take no harm, and pooled ones wait out of play.
+        if (!enemy->Live || enemy->immortal)
+            continue;
+        const float z = enemy->Owner().GetTransform().Position().z;
+        if (z < BehindTheField)
+            continue;
+        if (!nearest || z < nearestZ) {
+            nearest = enemy;
+            nearestZ = z;
+        }
+    }
+    return nearest;
+}
+
+void Bot::TapTheShownPanelButton() {
+    engine::Button* button = nullptr;
+    bool won = false;
+    if ((button = ShownButton<Kel::Managers::Menu::WinPanel>(runtime_)))
+        won = true;
+    else
+        button = ShownButton<Kel::Managers::Menu::FailPanel>(runtime_);
+    if (!button) {
+        // Tapped, and the panel went: the next level is on its way.
+        if (tapped_) {
+            phase_ = Phase::WaitingForLevel;
+            levelSeenAt_.reset();
+        }
+        return;
+    }
+    if (tapped_ && Now() - lastTapAt_ < RetapTime)
+        return;
+    if (!reported_) {
+        const LevelResult result{levelNumber_, won, levelEndedAt_.value_or(Now()) - levelShownAt_};
+        engine::Log::Info(Describe(result));
+        reported_ = true;
+    }
+    const auto* rect = button->Owner().GetComponent<engine::RectTransform>();
+    if (!rect)
+        return;
+    Press(rect->ScreenRect().Center(), false);
+    tapped_ = true;
+    lastTapAt_ = Now();
+}
+
+bool Bot::TapTheAdCloseButton() {
+    const auto* view = runtime_.Scenes().FindFirst<engine::SimulatedAdView>();
+    engine::Button* close = view ? view->CloseButton() : nullptr;
+    if (!close || !close->Owner().ActiveInHierarchy() || !close->Interactable())
+        return false;
+    // Ads stop the game's clock, so the wait between taps is counted in frames.
+    if (adTapWait_ > 0) {
+        --adTapWait_;
+        return true;
+    }
+    adTapWait_ = FramesBetweenAdTaps;
+    if (const auto* rect = close->Owner().GetComponent<engine::RectTransform>())
+        Press(rect->ScreenRect().Center(), false);
+    return true;
+}
+
+void Bot::Press(engine::Vector2 at, bool aiming) {
+    runtime_.Pointer().Push({engine::PointerPhase::Down, at, 0});
+    fingerAt_ = at;
+    holding_ = aiming;
+    pressedAt_ = Now();
+}
+
+void Bot::Release() {
+    if (fingerAt_)
+        runtime_.Pointer().Push({engine::PointerPhase::Up, *fingerAt_, 0});
+    fingerAt_.reset();
+    holding_ = false;
+}
+
+} // namespace app

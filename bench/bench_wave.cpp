@@ -5,6 +5,9 @@
 // Between frames, untimed, the scene is kept as it was: enemies that were cleaned up after
 // dying, or came close to the archers, are spawned again at the far end, arrows that left
 // the air are refired from the pool, spent effects and loose arrows go back to their pools.
+// Arrows fly on a layer of their own that does not meet itself, as a volley never hits
+// itself; the same frame is also measured with every arrow's trigger meeting every other.
+#include "game/TestLevelParts.h"
 #include "game/archery/ArcheryFixture.h"
 #include "game/enemies/EnemyLevel.h"
 
@@ -24,12 +27,10 @@
 #include "game/enemies/LowEnemy.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
-#include "services/ScriptablePooling.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,7 @@ using Kel::Managers::Pool::PoolID;
 constexpr int EnemyCount = 200;
 constexpr int ArrowsInFlight = 2000;
 constexpr float FrameTime = 0.02f; // exactly one physics step
+constexpr int ArrowLayer = 9;
 // Enough health for about six seconds under this fire, so most of the wave stands at a time
 // and about one enemy dies every other frame.
 constexpr float EnemyHealth = 2000.0f;
@@ -66,12 +68,14 @@ public:
 
 class WaveBench {
 public:
-    WaveBench() : random(23) {
+    /// `arrowsMeetArrows`: leave the arrows on the default layer, where they touch each other.
+    explicit WaveBench(bool arrowsMeetArrows)
+        : arrowLayer(arrowsMeetArrows ? 0 : ArrowLayer), random(23) {
         // The game's own silent device: the fixture's recording one keeps every voice forever.
         level.archers.harness.runtime.SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
         BuildPools();
-        if (std::getenv("WAVE_ARROW_LAYER"))
-            level.archers.harness.runtime.Physics().SetLayersCollide(9, 9, false);
+        if (!arrowsMeetArrows)
+            level.archers.harness.runtime.Physics().SetLayersCollide(ArrowLayer, ArrowLayer, false);
         // Kills throw their money pickups; with no money manager in this level nobody pays.
         money = engine::CreateObject("MoneyExplosion")
                     ->AddComponent<Kel::Bowline::MoneyExplosionManager>();
@@ -161,26 +165,24 @@ private:
         double looseSince = -1.0;
     };
 
+    /// The pools the frame takes from: the arrows as the arrow template is, and for every
+    /// other kind the game's own stand-in (its effects play a short puff).
     void BuildPools() {
         content::AssetSources sources;
         content::AddPoolTemplates(sources);
-        engine::SceneObject* holder = engine::CreateObject("ArrowPools");
-        arrowPools = holder->AddComponent<Kel::Managers::PoolingManager>();
-        poolParent = &engine::CreateObject("PoolParent", &holder->GetTransform())->GetTransform();
-        arrowPools->poolParent = poolParent;
-        auto data = std::make_shared<Kel::Managers::Pool::ScriptablePooling>();
-        for (std::string_view kind : Kel::Managers::Pool::PoolIDNames) {
-            const std::string name(kind);
-            const bool arrow = kind == "Arrow";
-            const int count = arrow ? 4000 : kind == "ArrowHit" ? 2000 : 16;
-            data->poolObjects.push_back({arrow
-                                             ? Kel::Bowline::Testing::ArcheryWorld::ArrowTemplate()
-                                             : sources.templates.at(name),
-                                         name, count, true});
-        }
-        arrowPools->poolingData = data;
-        arrowPools->Initialize();
-        level.archers.harness.main->SetPoolingManager(arrowPools);
+        arrowPools = Kel::Testing::MakePools(
+            level.archers.harness,
+            Kel::Testing::PoolsOfEveryKind(
+                [&sources](PoolID kind, const std::string& name) {
+                    return kind == PoolID::Arrow
+                               ? Kel::Bowline::Testing::ArcheryWorld::ArrowTemplate()
+                               : sources.templates.at(name);
+                },
+                [](PoolID kind) {
+                    return kind == PoolID::Arrow ? 4000 : kind == PoolID::ArrowHit ? 2000 : 16;
+                }),
+            "ArrowPools");
+        poolParent = arrowPools->poolParent.Get();
     }
 
     void Spawn(CountedEnemy& enemy) {
@@ -198,8 +200,7 @@ private:
         auto* arrow = object->GetComponent<ArrowController>();
         if (known.emplace(arrow, arrows.size()).second) {
             arrows.push_back({arrow, -1.0});
-            if (std::getenv("WAVE_ARROW_LAYER"))
-                arrow->myCollider->Owner().SetLayer(9);
+            arrow->myCollider->Owner().SetLayer(arrowLayer);
         }
         arrows[known.at(arrow)].looseSince = -1.0;
         arrow->GetTransform().SetParent(nullptr);
@@ -234,6 +235,7 @@ private:
         }
     }
 
+    int arrowLayer = 0;
     engine::LogCapture log; // before the level: it outlives every message of the level
     EnemyLevel level;
     engine::Random random;
@@ -246,8 +248,8 @@ private:
     std::unordered_map<ArrowController*, std::size_t> known;
 };
 
-void FrameOfAFullWave(benchmark::State& state) {
-    WaveBench bench;
+void RunWave(benchmark::State& state, bool arrowsMeetArrows) {
+    WaveBench bench(arrowsMeetArrows);
     // Ten seconds of play: the flights, deaths and effects reach their steady numbers.
     for (int i = 0; i < 500; ++i) {
         bench.KeepSteady();
@@ -271,6 +273,17 @@ void FrameOfAFullWave(benchmark::State& state) {
     state.counters["arrows in flight"] = flying / frames;
     state.counters["contacts/frame"] = static_cast<double>(CountedEnemy::contacts) / frames;
 }
+
+void FrameOfAFullWave(benchmark::State& state) {
+    RunWave(state, false);
+}
 BENCHMARK(FrameOfAFullWave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same wave with the arrows' triggers meeting each other: every pair of arrows near
+// each other is a pair the physics keeps and checks.
+void FrameOfAFullWaveWithArrowsMeetingArrows(benchmark::State& state) {
+    RunWave(state, true);
+}
+BENCHMARK(FrameOfAFullWaveWithArrowsMeetingArrows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -204,6 +204,10 @@ struct PhysicsWorld::Impl {
     public:
         explicit PairFilter(const Impl& owner) : impl(owner) {}
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            // Layers that never meet first, from the proxies themselves: in a crowd of arrows
+            // most candidate pairs end here, without a look at what the proxies stand for.
+            if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0)
+                return false;
             return impl.PairWanted(RecordOf(a), RecordOf(b));
         }
         const Impl& impl;
@@ -225,6 +229,11 @@ struct PhysicsWorld::Impl {
     bool LayersCollide(int a, int b) const { return ((collides[a] >> b) & 1u) != 0; }
     bool MasksCollide(std::uint32_t a, std::uint32_t b) const;
     bool PairWanted(const Record& a, const Record& b) const;
+    /// Puts a Bullet object in the world with its layers on its broadphase proxy: the group
+    /// is the layers it holds, the mask every layer those meet.
+    void AddToWorld(btCollisionObject& object, const Record& record);
+    void AddToWorld(btRigidBody& rigid, const Record& record);
+    int MeetingLayers(std::uint32_t layers) const;
 
     const ColliderShape& WorldShape(const ColliderEntry& collider) const;
     void Moved(ColliderEntry& collider);
@@ -356,7 +365,7 @@ PhysicsWorld::Impl::Impl() {
     ground->setUserPointer(&groundRecord);
     ground->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ground->forceActivationState(ISLAND_SLEEPING);
-    world->addCollisionObject(ground.get());
+    world->addCollisionObject(ground.get(), -1, -1); // PairWanted decides for the ground
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -380,6 +389,22 @@ bool PhysicsWorld::Impl::MasksCollide(std::uint32_t a, std::uint32_t b) const {
         a &= a - 1;
     }
     return false;
+}
+
+int PhysicsWorld::Impl::MeetingLayers(std::uint32_t layers) const {
+    std::uint32_t meeting = 0;
+    for (; layers != 0; layers &= layers - 1)
+        meeting |= collides[std::countr_zero(layers)];
+    return static_cast<int>(meeting);
+}
+
+void PhysicsWorld::Impl::AddToWorld(btCollisionObject& object, const Record& record) {
+    world->addCollisionObject(&object, static_cast<int>(record.layers),
+                              MeetingLayers(record.layers));
+}
+
+void PhysicsWorld::Impl::AddToWorld(btRigidBody& rigid, const Record& record) {
+    world->addRigidBody(&rigid, static_cast<int>(record.layers), MeetingLayers(record.layers));
 }
 
 // Which pairs the broadphase keeps: dynamic bodies against what they can touch, and triggers
@@ -502,7 +527,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& entry, bool buildBody) {
     entry.object = std::move(bulletObject);
     if (entry.body)
         entry.body->triggers.push_back(&entry);
-    world->addCollisionObject(entry.object.get());
+    AddToWorld(*entry.object, entry.record);
     entry.boxMin = entry.object->getBroadphaseHandle()->m_aabbMin;
     entry.boxMax = entry.object->getBroadphaseHandle()->m_aabbMax;
     if (!entry.trigger)
@@ -548,7 +573,7 @@ void PhysicsWorld::Impl::BuildCompound(BodyEntry& body) {
     body.record.layers = layers;
     Moved(body);
     ApplyBodySettings(body);
-    world->addRigidBody(body.rigid.get());
+    AddToWorld(*body.rigid, body.record);
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& entry) {
@@ -579,12 +604,12 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& entry) {
 void PhysicsWorld::Impl::Reinsert(BodyEntry& body) {
     world->removeRigidBody(body.rigid.get());
     ApplyBodySettings(body);
-    world->addRigidBody(body.rigid.get());
+    AddToWorld(*body.rigid, body.record);
 }
 
 void PhysicsWorld::Impl::Reinsert(ColliderEntry& collider) {
     world->removeCollisionObject(collider.object.get());
-    world->addCollisionObject(collider.object.get());
+    AddToWorld(*collider.object, collider.record);
     collider.boxMin = collider.object->getBroadphaseHandle()->m_aabbMin;
     collider.boxMax = collider.object->getBroadphaseHandle()->m_aabbMax;
 }
@@ -1092,7 +1117,7 @@ void PhysicsWorld::SetGroundEnabled(bool enabled) {
         return;
     impl.groundEnabled = enabled;
     if (enabled) {
-        impl.world->addCollisionObject(impl.ground.get());
+        impl.world->addCollisionObject(impl.ground.get(), -1, -1);
         return;
     }
     impl.world->removeCollisionObject(impl.ground.get());

@@ -925,10 +925,17 @@ void TweenManager::Sweep() {
     if (busy_ > 0 || ended_.empty())
         return;
     ++busy_;
+    // An entry that an ended tween left in a list is harmless even once its slot is reused:
+    // it names the slot at a place where the slot's new tween, appended at the end, is not.
+    // So the lists are compacted only when such entries could make up half of them, rather
+    // than at every end (a hit that stops an arrow's three tweens walked every list thrice).
+    std::size_t listed = linked_.size();
+    for (const auto& list : running_)
+        listed += list.size();
+    if (listed > 3 * activeCount_ + 64)
+        CompactLists();
     std::size_t released = 0;
     while (released < ended_.size()) {
-        // Lists first, so that no list entry names a slot about to be reused.
-        CompactLists();
         const std::size_t end = ended_.size();
         for (; released < end; ++released) {
             const std::uint32_t slot = ended_[released];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -257,6 +258,63 @@ TEST_F(FloatTweenTest, AnEndedHandleNamesNothingEvenWhenItsSlotIsReused) {
     EXPECT_GT(other, 0.0f);
     EXPECT_EQ(oldCallbacks, 1);
     EXPECT_EQ(Tween{}.IsActive(), false);
+}
+
+// Arrows in flight: every frame some tweens are killed and new ones take their slots, some
+// moved to the physics step and back, while the old places in the lists are still there.
+// Each live tween must advance exactly once per update, and a killed one never again.
+TEST_F(FloatTweenTest, TweensThatTakeTheSlotsOfKilledOnesAdvanceOncePerUpdate) {
+    struct Flight {
+        Tween tween;
+        int steps = 0;
+        int frames = 0; // updates it has been alive for
+        TweenUpdate update = TweenUpdate::GameTime;
+    };
+    std::vector<std::unique_ptr<Flight>> flights;
+    std::vector<std::unique_ptr<Flight>> killed;
+    auto launch = [&](int n) {
+        auto flight = std::make_unique<Flight>();
+        Flight* f = flight.get();
+        f->tween =
+            Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {}).SetEase(Ease::Linear).OnStep([f] {
+                ++f->steps;
+            });
+        if (n % 3 == 1) { // to the physics step, and for some back again
+            f->tween.SetUpdate(TweenUpdate::Physics);
+            f->update = TweenUpdate::Physics;
+        }
+        if (n % 6 == 4) {
+            f->tween.SetUpdate(TweenUpdate::GameTime);
+            f->update = TweenUpdate::GameTime;
+        }
+        flights.push_back(std::move(flight));
+    };
+    for (int n = 0; n < 60; ++n)
+        launch(n);
+    int launched = 60;
+    for (int frame = 0; frame < 40; ++frame) {
+        runtime.Step(0.02f); // one physics step and one frame
+        for (auto& flight : flights)
+            ++flight->frames;
+        // A volley's worth hits: the oldest ten are killed, ten new ones are fired.
+        for (int i = 0; i < 10; ++i) {
+            flights.front()->tween.Kill();
+            killed.push_back(std::move(flights.front()));
+            flights.erase(flights.begin());
+            launch(launched++);
+        }
+    }
+    runtime.Step(0.02f);
+    for (auto& flight : flights)
+        ++flight->frames;
+    for (const auto& flight : flights) {
+        EXPECT_TRUE(flight->tween.IsActive());
+        EXPECT_EQ(flight->steps, flight->frames);
+    }
+    for (const auto& flight : killed) {
+        EXPECT_FALSE(flight->tween.IsActive());
+        EXPECT_EQ(flight->steps, flight->frames);
+    }
 }
 
 TEST_F(FloatTweenTest, CallbacksMayMakeAndEndTweensMidUpdate) {

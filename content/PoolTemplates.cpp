@@ -47,6 +47,8 @@ engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
         settings.startLifetime = {0.2f, 0.4f};
         settings.emissionRate = 0.0f;
         settings.bursts = {{0.0f, 12}};
+        // Back to its pool once the puff is over.
+        settings.disableWhenDone = true;
     }
     return settings;
 }

@@ -212,9 +212,12 @@ void ParticleSystem::OnFrame() {
     if (autoPlayDue_ && settings_.playOnEnable)
         Play();
     autoPlayDue_ = false;
+    const bool wasAlive = IsAlive();
     const float delta = Runtime::Current().GetTime().Delta();
     Move(delta);
     RunClock(delta);
+    if (settings_.disableWhenDone && wasAlive && !IsAlive())
+        Owner().SetActive(false);
 }
 
 void ParticleSystem::OnDisable() {

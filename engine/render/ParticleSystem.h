@@ -68,6 +68,9 @@ public:
         Shape shape;
         Space simulationSpace = Space::Local;
         int maxParticles = 1000; ///< emission stops while this many are alive
+        /// Deactivates the system's object once it has played and its last particle is gone,
+        /// so a pooled one-shot effect goes back to its pool by itself.
+        bool disableWhenDone = false;
     };
 
     struct Particle {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -323,6 +324,44 @@ TEST_F(ParticleSystemTest, ListedForDrawingOnlyWhileLive) {
     fx->SetEnabled(false);
     EXPECT_TRUE(live.empty());
 }
+
+struct DoneCase {
+    const char* name;
+    bool disableWhenDone;
+    bool looping;
+    bool activeAfterwards;
+};
+
+class ParticleSystemDoneTest : public ::testing::TestWithParam<DoneCase> {
+protected:
+    Runtime runtime;
+};
+
+// A one-shot effect taken from a pool must switch itself off to go back; a looping one runs on
+// until its owner stops it, and without the setting the object stays as it is.
+TEST_P(ParticleSystemDoneTest, OnlyAFinishedEffectThatAsksForItSwitchesItsObjectOff) {
+    const DoneCase& param = GetParam();
+    Settings settings = Quiet();
+    settings.startLifetime = 1.5f;
+    settings.bursts = {{0.0f, 4}};
+    settings.looping = param.looping;
+    settings.disableWhenDone = param.disableWhenDone;
+    SceneObject* object = CreateObject("fx");
+    auto* fx = object->AddComponent<ParticleSystem>();
+    ASSERT_TRUE(fx->SetSettings(settings));
+    for (int i = 0; i < 4; ++i) // one second: the cycle has ended, the particles still live
+        runtime.Step(0.25f);
+    EXPECT_TRUE(object->ActiveSelf()) << "still showing its last particles";
+    for (int i = 0; i < 4; ++i)
+        runtime.Step(0.25f);
+    EXPECT_EQ(object->ActiveSelf(), param.activeAfterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, ParticleSystemDoneTest,
+                         ::testing::Values(DoneCase{"OneShotThatAsks", true, false, false},
+                                           DoneCase{"OneShotThatDoesNotAsk", false, false, true},
+                                           DoneCase{"LoopingThatAsks", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine

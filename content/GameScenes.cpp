@@ -115,7 +115,7 @@ Kel::InputSystem::Joystick* AddHoldJoystick(engine::SceneObject& root) {
 GameContent LoadGameContent() {
     GameContent content;
     AddSprites(content.sources);
-    // Before the pool stand-ins, which keep a template already registered under a kind.
+    // Before the default pool templates, which keep a template already registered under a kind.
     AddCurrencyTemplates(content.sources);
     AddEnemyTemplates(content.sources, LoadEnemyDataFile());
     AddArrowTemplates(content.sources);

@@ -3,12 +3,14 @@
 #include "content/ModelParts.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -128,6 +130,10 @@ void BuildArrow(engine::SceneObject& root, const ArrowKit& kit) {
     }
 
     engine::SceneObject* contact = AddPart(root.GetTransform(), "Contact", Vector3::Zero());
+    root.SetLayer(ArrowLayer);
+    contact->SetLayer(ArrowLayer);
+    if (engine::Runtime* runtime = engine::Runtime::TryCurrent())
+        runtime->Physics().SetLayersCollide(ArrowLayer, ArrowLayer, false); // once per world
     auto* trigger = contact->AddComponent<engine::SphereCollider>(ContactRadius);
     trigger->SetTrigger(true);
     arrow->myCollider = trigger;

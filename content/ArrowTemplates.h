@@ -4,6 +4,10 @@
 
 namespace content {
 
+/// The layer every arrow's contact trigger flies on. It does not meet itself (the arrow
+/// template sets that in the running world): a volley never hits itself.
+inline constexpr int ArrowLayer = 9;
+
 /// The templates of the small pooled objects, named after their PoolID members, each with a
 /// PoolElement and starting inactive:
 /// - "Arrow": shaft, head and fletching on a model child that the flight tilts, a trail, a

@@ -172,6 +172,7 @@ struct PhysicsWorld::Impl {
         bool trigger = false;
         bool dynamic = false;
         std::uint32_t movedAt = 0; // the tick at which it last moved or changed
+        bool sensor = false;       // its proxy is in the broadphase's sensor tree
     };
 
     /// Two colliders found overlapping in a step, the one that joined first first.
@@ -213,6 +214,161 @@ struct PhysicsWorld::Impl {
         const Impl& impl;
     };
 
+    /// Keeps sensors (triggers on a layer that does not meet itself, such as arrows) in a
+    /// tree of their own. Arrows fly by the thousand packed close together: in the main trees
+    /// every new box of one was checked against all its neighbours, only for the layers to
+    /// turn each of those pairs away. Here the sensor tree never pairs its own proxies; a
+    /// sensor whose box changed is paired by one box query against the main trees, and a main
+    /// proxy whose box changed by one query against the sensor tree. Pairs leave as before,
+    /// when the main broadphase finds that their boxes no longer meet.
+    class Broadphase final : public btDbvtBroadphase {
+    public:
+        Broadphase(btOverlappingPairCache* pairCache, const Impl& owner)
+            : btDbvtBroadphase(pairCache), sensors(pairCache), impl(owner) {
+            sensors.m_deferedcollide = true; // it only keeps boxes, it never pairs by itself
+        }
+
+        btBroadphaseProxy* createProxy(const btVector3& min, const btVector3& max, int shapeType,
+                                       void* object, int group, int mask,
+                                       btDispatcher* dispatcher) override {
+            Record& record = RecordOf(static_cast<const btCollisionObject*>(object));
+            record.sensor = impl.IsSensor(record);
+            if (!record.sensor) {
+                auto* proxy = static_cast<btDbvtProxy*>(btDbvtBroadphase::createProxy(
+                    min, max, shapeType, object, group, mask, dispatcher));
+                PairWithSensors(*proxy);
+                return proxy;
+            }
+            auto* proxy = static_cast<btDbvtProxy*>(
+                sensors.createProxy(min, max, shapeType, object, group, mask, dispatcher));
+            // One numbering for both trees: the pair cache tells proxies apart by it.
+            proxy->m_uniqueId = ++m_gid;
+            CountSensor(group, 1);
+            PairSensor(*proxy);
+            return proxy;
+        }
+
+        void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+            if (!RecordOf(proxy).sensor) {
+                btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+                return;
+            }
+            CountSensor(proxy->m_collisionFilterGroup, -1);
+            sensors.destroyProxy(proxy, dispatcher);
+        }
+
+        void setAabb(btBroadphaseProxy* absolute, const btVector3& min, const btVector3& max,
+                     btDispatcher* dispatcher) override {
+            auto& proxy = static_cast<btDbvtProxy&>(*absolute);
+            const btDbvtVolume before = proxy.leaf->volume;
+            if (RecordOf(absolute).sensor) {
+                sensors.setAabb(absolute, min, max, dispatcher);
+                if (Changed(before, proxy.leaf->volume))
+                    PairSensor(proxy);
+                return;
+            }
+            btDbvtBroadphase::setAabb(absolute, min, max, dispatcher);
+            if (Changed(before, proxy.leaf->volume))
+                PairWithSensors(proxy);
+        }
+
+        void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                     const btVector3& min = btVector3(0, 0, 0),
+                     const btVector3& max = btVector3(0, 0, 0)) override {
+            btDbvtBroadphase::rayTest(from, to, callback, min, max);
+            sensors.rayTest(from, to, callback, min, max);
+        }
+
+        void aabbTest(const btVector3& min, const btVector3& max,
+                      btBroadphaseAabbCallback& callback) override {
+            btDbvtBroadphase::aabbTest(min, max, callback);
+            sensors.aabbTest(min, max, callback);
+        }
+
+        void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+            btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+            btDbvt& tree = sensors.m_sets[DYNAMIC_SET];
+            tree.optimizeIncremental(1 + (tree.m_leaves * m_dupdates) / 100);
+        }
+
+        void getBroadphaseAabb(btVector3& min, btVector3& max) const override {
+            btDbvtBroadphase::getBroadphaseAabb(min, max);
+            const btDbvtNode* root = sensors.m_sets[DYNAMIC_SET].m_root;
+            if (!root)
+                return;
+            if (!m_sets[DYNAMIC_SET].m_root && !m_sets[FIXED_SET].m_root) {
+                min = root->volume.Mins();
+                max = root->volume.Maxs();
+                return;
+            }
+            min.setMin(root->volume.Mins());
+            max.setMax(root->volume.Maxs());
+        }
+
+        void resetPool(btDispatcher* dispatcher) override {
+            // It starts the numbering again, which only an empty broadphase may do.
+            if (sensors.m_sets[DYNAMIC_SET].m_leaves == 0)
+                btDbvtBroadphase::resetPool(dispatcher);
+        }
+
+    private:
+        // Adds a pair of `proxy` with each proxy found; the pair cache's filter decides.
+        struct Pairer final : btBroadphaseAabbCallback {
+            Pairer(Broadphase& owner, btDbvtProxy& moved) : broadphase(owner), proxy(moved) {}
+            bool process(const btBroadphaseProxy* other) override {
+                if (other == &proxy ||
+                    (proxy.m_collisionFilterGroup & other->m_collisionFilterMask) == 0)
+                    return true;
+                broadphase.m_paircache->addOverlappingPair(&proxy,
+                                                           const_cast<btBroadphaseProxy*>(other));
+                ++broadphase.m_newpairs;
+                return true;
+            }
+            Broadphase& broadphase;
+            btDbvtProxy& proxy;
+        };
+
+        static bool Changed(const btDbvtVolume& before, const btDbvtVolume& after) {
+            return before.Mins() != after.Mins() || before.Maxs() != after.Maxs();
+        }
+
+        void CountSensor(int layers, int change) {
+            for (auto bits = static_cast<std::uint32_t>(layers); bits != 0; bits &= bits - 1) {
+                const int layer = std::countr_zero(bits);
+                sensorCount[layer] += change;
+                if (sensorCount[layer] > 0)
+                    sensorLayers |= 1u << layer;
+                else
+                    sensorLayers &= ~(1u << layer);
+            }
+        }
+
+        // Against the main trees, and against other sensors only when some sensor layer meets
+        // this one's.
+        void PairSensor(btDbvtProxy& proxy) {
+            Pairer pairer(*this, proxy);
+            const btDbvtVolume& box = proxy.leaf->volume;
+            btDbvtBroadphase::aabbTest(box.Mins(), box.Maxs(), pairer);
+            if ((static_cast<std::uint32_t>(proxy.m_collisionFilterMask) & sensorLayers) != 0)
+                sensors.aabbTest(box.Mins(), box.Maxs(), pairer);
+            m_needcleanup = true;
+        }
+
+        void PairWithSensors(btDbvtProxy& proxy) {
+            if ((static_cast<std::uint32_t>(proxy.m_collisionFilterMask) & sensorLayers) == 0)
+                return;
+            Pairer pairer(*this, proxy);
+            const btDbvtVolume& box = proxy.leaf->volume;
+            sensors.aabbTest(box.Mins(), box.Maxs(), pairer);
+            m_needcleanup = true;
+        }
+
+        btDbvtBroadphase sensors;
+        const Impl& impl;
+        int sensorCount[LayerMask::LayerCount] = {};
+        std::uint32_t sensorLayers = 0; // the layers that have sensors, one bit each
+    };
+
     Impl();
     ~Impl();
 
@@ -229,6 +385,8 @@ struct PhysicsWorld::Impl {
     bool LayersCollide(int a, int b) const { return ((collides[a] >> b) & 1u) != 0; }
     bool MasksCollide(std::uint32_t a, std::uint32_t b) const;
     bool PairWanted(const Record& a, const Record& b) const;
+    /// A trigger collider on a layer that does not meet itself: it never pairs with its kind.
+    bool IsSensor(const Record& record) const;
     /// Puts a Bullet object in the world with its layers on its broadphase proxy: the group
     /// is the layers it holds, the mask every layer those meet.
     void AddToWorld(btCollisionObject& object, const Record& record);
@@ -272,7 +430,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<PairCache> pairs;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btEmptyShape> emptyShape;
@@ -349,7 +507,7 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
     dispatcher->setNearCallback(&Impl::NearCallback);
     pairs = std::make_unique<PairCache>();
-    broadphase = std::make_unique<btDbvtBroadphase>(pairs.get());
+    broadphase = std::make_unique<Broadphase>(pairs.get(), *this);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());
@@ -425,6 +583,11 @@ bool PhysicsWorld::Impl::PairWanted(const Record& a, const Record& b) const {
         &a.collider->collider->Owner() == &b.collider->collider->Owner())
         return false;
     return MasksCollide(a.layers, b.layers);
+}
+
+bool PhysicsWorld::Impl::IsSensor(const Record& record) const {
+    return record.kind == Record::Kind::Collider && record.trigger &&
+           (static_cast<std::uint32_t>(MeetingLayers(record.layers)) & record.layers) == 0;
 }
 
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -631,7 +794,8 @@ void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& min, const btVector3& max
             return true;
         }
     } waker;
-    broadphase->aabbTest(min, max, waker);
+    // Sensors are never bodies: the main trees are enough.
+    broadphase->btDbvtBroadphase::aabbTest(min, max, waker);
 }
 
 void PhysicsWorld::Impl::WakeBodiesAround(const btCollisionObject& object) {
@@ -764,7 +928,10 @@ void PhysicsWorld::Impl::MoveProxy(ColliderEntry& entry, const btVector3& displa
     if (entry.boxMin.x() <= min.x() && entry.boxMin.y() <= min.y() && entry.boxMin.z() <= min.z() &&
         max.x() <= entry.boxMax.x() && max.y() <= entry.boxMax.y() && max.z() <= entry.boxMax.z()) {
         // Still inside its box. Touching it keeps it among the broadphase's moving objects,
-        // which is cheap; left alone, it would be moved to the resting ones and back.
+        // which is cheap; left alone, it would be moved to the resting ones and back. Sensors
+        // have no resting ones.
+        if (entry.record.sensor)
+            return;
         broadphase->setAabb(entry.object->getBroadphaseHandle(), entry.boxMin, entry.boxMax,
                             dispatcher.get());
         return;

@@ -2,7 +2,9 @@
 
 #include "content/GameContentLevel.h"
 
+#include "content/EnemyTemplates.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -53,6 +55,10 @@ TEST_F(ArrowTemplatesTest, TheArrowIsWiredForFlightAndContact) {
 
     ASSERT_TRUE(arrow->myCollider);
     EXPECT_TRUE(arrow->myCollider->IsTrigger());
+    const engine::PhysicsWorld& physics = level.level.archers.harness.runtime.Physics();
+    EXPECT_EQ(arrow->myCollider->Owner().Layer(), ArrowLayer);
+    EXPECT_FALSE(physics.LayersCollide(ArrowLayer, ArrowLayer)) << "a volley never hits itself";
+    EXPECT_TRUE(physics.LayersCollide(ArrowLayer, EnemyLayer));
     auto* contact = arrow->myCollider->Owner().GetComponent<Kel::Bowline::ArrowContactController>();
     ASSERT_NE(contact, nullptr) << "the collider's contacts must reach the arrow";
     EXPECT_EQ(contact->myArrowControl.Get(), arrow);

@@ -151,6 +151,45 @@ TEST_F(TriggerContactTest, TriggersMeetTriggersAndMovingBodies) {
     EXPECT_EQ(crateLog->contacts, (Names{"pit"}));
 }
 
+// Triggers on a layer that does not meet itself are paired apart from the rest of the world;
+// they must still meet whatever moves onto them, other such layers they meet, and queries.
+TEST_F(TriggerContactTest, ArrowsOnALayerThatSkipsItselfStillMeetAllElse) {
+    physics.SetLayersCollide(1, 1, false);
+    physics.SetLayersCollide(2, 2, false);
+    arrow->SetLayer(1);
+    SceneObject* bolt = CreateObject("bolt");
+    bolt->SetLayer(2);
+    bolt->GetTransform().SetPosition({4, 1, 0});
+    bolt->AddComponent<SphereCollider>(0.1f)->SetTrigger(true);
+    auto* boltLog = bolt->AddComponent<ContactRecorder>();
+    SceneObject* twin = CreateObject("twin");
+    twin->SetLayer(1);
+    twin->GetTransform().SetPosition({4, 1, 0});
+    twin->AddComponent<SphereCollider>(0.1f)->SetTrigger(true);
+
+    EXPECT_EQ(StepAt(0), 1u) << "the arrow flies into the wall";
+    EXPECT_EQ(StepAt(-3), 0u);
+    wall->GetTransform().SetPosition({-3, 1, 0});
+    EXPECT_EQ(StepAt(-3), 1u) << "the wall moves onto the arrow that stands still";
+    EXPECT_EQ(StepAt(4), 0u);
+    EXPECT_EQ(arrowLog->contacts, (Names{"wall", "wall", "bolt"}))
+        << "layers 1 and 2 meet; the twin on the arrow's own layer does not count";
+    EXPECT_EQ(boltLog->contacts, (Names{"twin", "arrow"})) << "the twin was on it from the start";
+
+    EXPECT_EQ(StepAt(-2), 0u);
+    physics.SetLayersCollide(1, 2, false);
+    EXPECT_EQ(StepAt(4), 0u);
+    EXPECT_EQ(boltLog->contacts.size(), 2u);
+
+    std::vector<std::string> found;
+    for (Collider* collider : physics.OverlapSphere({4, 1, 0}, 0.5f, LayerMask::All()))
+        found.push_back(collider->Owner().Name());
+    EXPECT_EQ(found, (Names{"arrow", "bolt", "twin"}));
+    const auto hit = physics.Raycast({4, 5, 0}, {0, -1, 0}, 10, LayerMask::Of({2}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->Owner().Name(), "bolt");
+}
+
 TEST_F(TriggerContactTest, ABodysOwnTriggersNeverReportItsOwnColliders) {
     SceneObject* enemy = CreateObject("enemy");
     enemy->GetTransform().SetPosition({10, 0, 0});

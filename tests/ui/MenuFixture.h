@@ -62,19 +62,19 @@ struct MenuObjects {
         menu = root->AddComponent<Managers::MenuManager>();
 
         game = AddPanel<Managers::Menu::GamePanel>(*root, "Game Panel", 0.0f);
-        engine::SceneObject& gameObject = game->Owner();
-        restartButton = engine::CreateObject("Restart", &gameObject.GetTransform());
+        engine::SceneObject& gamePanelObject = game->Owner();
+        restartButton = engine::CreateObject("Restart", &gamePanelObject.GetTransform());
         restartButton->SetActive(false);
         game->restartButton = restartButton;
-        game->levelText = AddText(gameObject, "Level");
-        game->nextLevelText = AddText(gameObject, "Next Level");
-        game->vibImage = engine::CreateObject("Vibration", &gameObject.GetTransform())
+        game->levelText = AddText(gamePanelObject, "Level");
+        game->nextLevelText = AddText(gamePanelObject, "Next Level");
+        game->vibImage = engine::CreateObject("Vibration", &gamePanelObject.GetTransform())
                              ->AddComponent<engine::Image>();
-        currencyParent = engine::CreateObject("Currencies", &gameObject.GetTransform());
+        currencyParent = engine::CreateObject("Currencies", &gamePanelObject.GetTransform());
         game->currencyParent = &currencyParent->GetTransform();
         for (int type = 1; type <= 5; ++type) {
             engine::SceneObject* panel = engine::CreateObject("Tutorial " + std::to_string(type),
-                                                              &gameObject.GetTransform());
+                                                              &gamePanelObject.GetTransform());
             panel->SetActive(false);
             tutorialPanels.push_back(panel);
             game->tutorialPanels.emplace_back(panel);

@@ -77,8 +77,19 @@ const Matrix4x4& Transform::LocalToWorld() const {
     return world_;
 }
 
+const Matrix4x4& Transform::WorldToLocal() const {
+    UpdateWorld();
+    // Children placed in world space each frame (arrows under a pool parent) would otherwise
+    // invert the same parent matrix once per child.
+    if (inverseStale_) {
+        worldInverse_ = world_.Inverse();
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return LocalToWorld().Inverse().MultiplyPoint(world);
+    return WorldToLocal().MultiplyPoint(world);
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 world) const {
@@ -116,6 +127,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseStale_ = true;
 }
 
 Transform* Transform::Parent() const {

@@ -49,7 +49,8 @@ public:
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
     const Matrix4x4& LocalToWorld() const;
-    Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    /// The inverse of LocalToWorld, kept until the world placement changes.
+    const Matrix4x4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
@@ -90,6 +91,9 @@ private:
     mutable Matrix4x4 world_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable bool worldDirty_ = true;
+    mutable bool inverseStale_ = true; // worldInverse_ predates world_
+    // Last: what every world read touches stays together on the lines above.
+    mutable Matrix4x4 worldInverse_ = Matrix4x4::Identity();
 };
 
 } // namespace engine

@@ -780,7 +780,7 @@ void TweenManager::SetLink(Tween tween, SceneObject& object, TweenLink link) {
     record->linked = true;
     ++object.tieCount;
     record->linkPosition = static_cast<std::uint32_t>(linked_.size());
-    linked_.push_back(record->slot);
+    linked_.push_back({record->slot, object.HandleIndex(), object.HandleGeneration()});
 }
 
 bool TweenManager::IsPlaying(Tween tween) const {
@@ -846,26 +846,32 @@ void TweenManager::ObjectDestroyed(const SceneObject& object) {
 
 void TweenManager::EndLinked(const SceneObject& object, bool disabledOnly) {
     Busy busy(*this);
+    const std::uint32_t index = object.HandleIndex(), generation = object.HandleGeneration();
     const std::size_t count = linked_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord& record = At(linked_[i]);
+        const LinkEntry entry = linked_[i];
+        if (entry.objectIndex != index || entry.objectGeneration != generation)
+            continue;
+        TweenRecord& record = At(entry.slot);
         if (!record.linked || record.linkPosition != i || !IsActive(record))
             continue;
         if (disabledOnly && record.link != TweenLink::EndOnDisableOrDestroy)
             continue;
-        if (record.linkedTo.Get() == &object)
-            End(record);
+        End(record);
     }
 }
 
 int TweenManager::KillLinked(const SceneObject& object, bool complete) {
     Busy busy(*this);
     int ended = 0;
+    const std::uint32_t index = object.HandleIndex(), generation = object.HandleGeneration();
     const std::size_t count = linked_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord& record = At(linked_[i]);
-        if (!record.linked || record.linkPosition != i || !IsActive(record) ||
-            record.linkedTo.Get() != &object)
+        const LinkEntry entry = linked_[i];
+        if (entry.objectIndex != index || entry.objectGeneration != generation)
+            continue;
+        TweenRecord& record = At(entry.slot);
+        if (!record.linked || record.linkPosition != i || !IsActive(record))
             continue;
         ++ended;
         if (complete)
@@ -912,7 +918,7 @@ void TweenManager::CompactLists() {
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < linked_.size(); ++i) {
-        TweenRecord& record = At(linked_[i]);
+        TweenRecord& record = At(linked_[i].slot);
         if (record.linked && record.linkPosition == i) {
             record.linkPosition = static_cast<std::uint32_t>(kept);
             linked_[kept++] = linked_[i];

@@ -128,7 +128,14 @@ private:
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> freeSlots_;
     std::array<std::vector<std::uint32_t>, UpdateKinds> running_;
-    std::vector<std::uint32_t> linked_;
+    // A linked tween's slot and its object's handle, so that ending the tweens of one object
+    // scans these few bytes rather than every linked tween's record.
+    struct LinkEntry {
+        std::uint32_t slot;
+        std::uint32_t objectIndex;
+        std::uint32_t objectGeneration;
+    };
+    std::vector<LinkEntry> linked_;
     std::vector<std::uint32_t> ended_; // dead slots waiting for release
     std::size_t activeCount_ = 0;
     std::size_t endedTotal_ = 0;

@@ -46,6 +46,36 @@ TEST_F(TransformTest, SettingTheWorldPositionOfAChildWorksThroughTheParent) {
     ExpectNear(c.Forward(), Quaternion::Euler(0, 45, 0) * Vector3::Forward());
 }
 
+TEST_F(TransformTest, WorldPlacementThroughAParentFollowsEveryChangeAbove) {
+    // Setting world positions goes through the parent's inverse, which is kept between
+    // calls: each change above must be seen by the next call, not the one after.
+    SceneObject* grandchild = CreateObject("grandchild", &c);
+    Transform& g = grandchild->GetTransform();
+    g.SetPosition({1, 1, 1});
+    ExpectNear(g.Position(), {1, 1, 1});
+
+    p.SetPosition({5, 0, 0});
+    g.SetPosition({1, 1, 1});
+    ExpectNear(g.LocalPosition(), {-4, 1, 1});
+
+    c.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    g.SetPosition({1, 1, 1});
+    ExpectNear(g.Position(), {1, 1, 1});
+    ExpectNear(g.LocalPosition(), {-1, 1, -4});
+
+    p.SetLocalScale({2, 2, 2});
+    g.SetPosition({1, 1, 1});
+    ExpectNear(g.Position(), {1, 1, 1});
+    ExpectNear(c.InverseTransformPoint({1, 1, 1}), g.LocalPosition());
+
+    SceneObject* other = CreateObject("other");
+    other->GetTransform().SetPosition({0, 0, 10});
+    c.SetParent(&other->GetTransform(), false);
+    g.SetPosition({1, 1, 1});
+    ExpectNear(g.Position(), {1, 1, 1});
+    ExpectNear(c.InverseTransformPoint({1, 1, 1}), g.LocalPosition());
+}
+
 TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
     SceneObject* other = CreateObject("other");
     Transform& o = other->GetTransform();

@@ -314,6 +314,32 @@ TEST_F(TransformTweenTest, KillByObjectEndsOnlyItsTweensAndCanCompleteThem) {
     EXPECT_EQ(Tweens::Kill(transform), 0);
 }
 
+TEST_F(TransformTweenTest, DeactivationEndsOnlyTheTweensLinkedToThatObjectNow) {
+    SceneObject* first = CreateObject("First");
+    SceneObject* second = CreateObject("Second");
+    Tween moved = Tweens::Float(0.0f, 1.0f, 1.0f, [](float) {})
+                      .SetLink(*first, TweenLink::EndOnDisableOrDestroy)
+                      .SetLink(*second, TweenLink::EndOnDisableOrDestroy);
+    Tween stays = Tweens::Float(0.0f, 1.0f, 1.0f, [](float) {
+                  }).SetLink(*archer, TweenLink::EndOnDisableOrDestroy);
+    EXPECT_EQ(first->tieCount, 0);
+    first->SetActive(false);
+    EXPECT_TRUE(moved.IsActive()); // its old link does not count any more
+    // A new object may take the destroyed one's handle slot; the old links must not match it.
+    DestroyNow(first);
+    SceneObject* reborn = CreateObject("Reborn");
+    Tween fresh = Tweens::Float(0.0f, 1.0f, 1.0f, [](float) {
+                  }).SetLink(*reborn, TweenLink::EndOnDisableOrDestroy);
+    reborn->SetActive(false);
+    EXPECT_FALSE(fresh.IsActive());
+    EXPECT_TRUE(moved.IsActive());
+    second->SetActive(false);
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_TRUE(stays.IsActive());
+    EXPECT_EQ(second->tieCount, 0);
+    EXPECT_EQ(archer->tieCount, 1);
+}
+
 TEST_F(TransformTweenTest, StartsFromWhereTheTransformIsWhenItsDelayEnds) {
     Tweens::Scale(transform, 0.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     runtime.Step(0.25f);

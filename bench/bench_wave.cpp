@@ -88,6 +88,7 @@ public:
             auto* box = static_cast<engine::BoxCollider*>(enemy->myCollider.Get());
             box->SetSize({0.8f, 1.8f, 0.8f});
             box->SetCentre({0.0f, 0.9f, 0.0f});
+            box->SetTrigger(true); // as the game's enemies: it shoves nothing
             enemies.push_back(enemy);
             Spawn(*enemy);
         }

@@ -48,8 +48,9 @@ void PoolElement::CheckParent() {
         pool->PoolElementParentChanged(*this);
 }
 
-void PoolElement::OnLateFrame() {
-    CheckParent();
+void PoolElement::OnCreate() {
+    // One placed by hand starts from where it was put; one made by a pool was noted by it.
+    knownParent_ = Owner().GetTransform().Parent();
 }
 
 void PoolElement::OnDisable() {

@@ -13,7 +13,7 @@ class PoolingManager;
 namespace Kel::Managers::Pool {
 
 /// Sits on every pooled object: its kind, whether deactivating it sends it back to its pool,
-/// and the watch on its parent that lets the pool gather strays at the end of a level.
+/// and the note of its parent that lets the pool gather strays at the end of a level.
 class PoolElement : public engine::Component {
 public:
     /// Extra step run when the object goes back (a pooled enemy closes itself); may be empty.
@@ -40,12 +40,13 @@ public:
     bool IsIdle() const { return queued_; }
 
     /// Compares the parent with the one seen last; a new parent that is not the pool's
-    /// parent is reported to the pool. Runs at the end of every frame the object is active,
-    /// when it goes back, and when the pool resets.
+    /// parent is reported to the pool. Runs whenever the object is moved under another
+    /// parent, and when it goes back.
     void CheckParent();
 
 protected:
-    void OnLateFrame() override;
+    void OnCreate() override;
+    void OnParentChanged() override { CheckParent(); }
     void OnDisable() override;
     void OnDestroy() override;
 

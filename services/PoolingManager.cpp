@@ -132,11 +132,8 @@ engine::SceneObject* PoolingManager::TakeEffect(Pool::PoolID poolId, engine::Vec
         return nullptr;
     engine::Transform& transform = object->GetTransform();
     transform.SetLocalScale(targetScale);
-    if (parentInfo) {
+    if (parentInfo)
         transform.SetParent(parentInfo->Parent(), true);
-        if (auto* element = object->GetComponent<Pool::PoolElement>())
-            element->CheckParent();
-    }
     return object;
 }
 
@@ -188,11 +185,8 @@ void PoolingManager::PoolElementParentChanged(Pool::PoolElement& parentChangedOb
 }
 
 void PoolingManager::ResetPool(const Events::EventArgs* /*args*/) {
-    // Moves made this frame have not been seen by the elements' own end-of-frame look yet.
+    // Every move was reported as it happened, so the list is complete here.
     std::erase_if(elements_, [](const auto& known) { return !known.IsAlive(); });
-    for (const auto& known : elements_)
-        if (Pool::PoolElement* element = known.Get())
-            element->CheckParent();
 
     for (const auto& changed : parentsChangedPoolObjects)
         if (Pool::PoolElement* element = changed.Get()) {

@@ -134,7 +134,7 @@ private:
 
     std::vector<engine::Ref<Pool::PoolElement>> parentsChangedPoolObjects;
     std::array<std::deque<IdleObject>, Pool::PoolIDCount> objectPools;
-    // Every element this pool made, so that a reset also finds strays moved this frame.
+    // Every element this pool made, so that quitting reaches each one.
     std::vector<engine::Ref<Pool::PoolElement>> elements_;
     ParentPlacement placement_;
     bool initialized_ = false;

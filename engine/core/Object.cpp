@@ -4,17 +4,20 @@
 
 namespace engine {
 
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1; // generation 0 never names a live object
-};
-
 struct HandleTable {
-    std::vector<Slot> slots{Slot{}}; // slot 0 stays empty so a default handle never resolves
+    std::vector<Object::Slot> slots{Object::Slot{}}; // slot 0 stays empty: a default handle
+                                                     // never resolves
     std::vector<std::uint32_t> free;
+
+    HandleTable() { Publish(); }
+    // Keeps Object's inline view of the slots current after they may have moved.
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<std::uint32_t>(slots.size());
+    }
 };
+
+namespace {
 
 // Never destroyed: objects that outlive static destruction must still find their slot.
 HandleTable& Table() {
@@ -29,6 +32,7 @@ Object::Object() {
     if (table.free.empty()) {
         index_ = static_cast<std::uint32_t>(table.slots.size());
         table.slots.push_back({});
+        table.Publish();
     } else {
         index_ = table.free.back();
         table.free.pop_back();
@@ -53,14 +57,6 @@ void Object::ReleaseHandle() {
     table.free.push_back(index_);
     index_ = 0;
     generation_ = 0;
-}
-
-Object* Object::Resolve(std::uint32_t index, std::uint32_t generation) {
-    auto& table = Table();
-    if (index >= table.slots.size())
-        return nullptr;
-    const Slot& slot = table.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
 }
 
 } // namespace engine

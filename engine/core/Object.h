@@ -21,10 +21,27 @@ public:
     /// torn down during a callback are deleted at the end of the frame).
     void ReleaseHandle();
 
-    /// The live object behind a handle, or nullptr once it has been destroyed.
-    static Object* Resolve(std::uint32_t index, std::uint32_t generation);
+    /// The live object behind a handle, or nullptr once it has been destroyed. Inline: every
+    /// handle read in the game comes through here, many thousand times a frame.
+    static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
+        if (index >= slotCount_)
+            return nullptr;
+        const Slot& slot = slots_[index];
+        return slot.generation == generation ? slot.object : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1; // generation 0 never names a live object
+    };
+    friend struct HandleTable;
+
+    // The handle table's slots, mirrored here so that Resolve needs no call; the table
+    // itself lives in Object.cpp and is never destroyed.
+    static inline Slot* slots_ = nullptr;
+    static inline std::uint32_t slotCount_ = 0;
+
     std::uint32_t index_;
     std::uint32_t generation_;
 };

@@ -60,8 +60,10 @@ constexpr float RayReach = 100000.0f;
 // Bullet rounds box corners by this much (inside the box) for steadier contacts.
 constexpr float BoxMargin = 0.04f;
 // A collider moved by code gets a broadphase box that reaches this many steps ahead along its
-// last move, so that an arrow in flight needs a new box only every few steps.
-constexpr float StepsAhead = 4;
+// path, so that an arrow in flight needs a new box only every few steps.
+constexpr int StepsAhead = 4;
+// A move by code longer than this along an axis, in metres, is a teleport.
+constexpr float TeleportDistance = 3.0f;
 // And this much slack all round, in metres.
 constexpr float BoxSlack = 0.05f;
 
@@ -369,6 +371,19 @@ struct PhysicsWorld::Impl {
         std::uint32_t sensorLayers = 0; // the layers that have sensors, one bit each
     };
 
+    /// Bullet's world, but a step renews only the boxes of the bodies it moves itself:
+    /// colliders and kinematic bodies get theirs when code moves them (`PushPlacements`), with
+    /// room to move in, and a body without colliders meets nothing.
+    class World final : public btDiscreteDynamicsWorld {
+    public:
+        World(Dispatcher& dispatcher, Broadphase& broadphase, btConstraintSolver& solver,
+              btCollisionConfiguration& configuration, Impl& owner)
+            : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration),
+              impl(owner) {}
+        void updateAabbs() override;
+        Impl& impl;
+    };
+
     Impl();
     ~Impl();
 
@@ -414,7 +429,17 @@ struct PhysicsWorld::Impl {
     void PushCollider(ColliderEntry& collider);
     /// Sizes a trigger's shape for a new world scale while it stays in the world.
     void Resize(ColliderEntry& trigger, Vector3 scale);
-    void MoveProxy(ColliderEntry& collider, const btVector3& displacement);
+    /// Keeps the broadphase box of something code moved around it.
+    void MoveProxy(ColliderEntry& collider);
+    void MoveProxy(BodyEntry& body);
+    /// The box of a body the simulation moves: where it is and where this step takes it.
+    void FitMovingBody(BodyEntry& body);
+    /// Gives `object` a new broadphase box, reaching ahead as its box last moved from
+    /// `lastMin`..`lastMax` (which become `min`..`max`), unless the one it has
+    /// (`boxMin`..`boxMax`) still holds `min`..`max`.
+    void FitBox(btCollisionObject& object, const btVector3& min, const btVector3& max,
+                btVector3& boxMin, btVector3& boxMax, btVector3& lastMin, btVector3& lastMax,
+                bool sensor);
     void LayerChanged(ColliderEntry& collider);
     void WriteBack();
     void FindTriggerOverlaps(btBroadphasePair& pair, const Record& a, const Record& b);
@@ -432,7 +457,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<PairCache> pairs;
     std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<World> world;
     std::unique_ptr<btEmptyShape> emptyShape;
     std::unique_ptr<btStaticPlaneShape> groundShape;
     std::unique_ptr<btCollisionObject> ground;
@@ -445,6 +470,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     /// Counts moves and collision passes, so that a pass can tell what moved since the last.
     std::uint32_t tick = 1;
+    float lastStep = 0.02f;        // seconds: how far ahead a moving body's box looks
     std::vector<Overlap> overlaps; // found by this step's collision pass
     std::vector<Overlap> previous; // those of the step before, sorted
 };
@@ -474,6 +500,8 @@ struct PhysicsWorld::ColliderEntry {
     // The box the broadphase has for `object`, which may reach ahead of it.
     btVector3 boxMin;
     btVector3 boxMax;
+    btVector3 lastMin{0, 0, 0}; // its own box when last pushed
+    btVector3 lastMax{0, 0, 0};
     // How things stood when it was last pushed in, to notice changes cheaply.
     Matrix4x4 world;
     Vector3 scale;
@@ -492,7 +520,12 @@ struct PhysicsWorld::BodyEntry {
     std::vector<ColliderEntry*> solids;   // the children of `compound`, in order
     std::vector<ColliderEntry*> triggers; // trigger colliders that follow it
     Matrix4x4 world;                      // the transform when last pushed in or written back
-    Vector3 linearAcceleration;           // to apply in the next step
+    // The box the broadphase has for `rigid` while code moves it, which may reach ahead of it.
+    btVector3 boxMin;
+    btVector3 boxMax;
+    btVector3 lastMin{0, 0, 0}; // its own box when last pushed
+    btVector3 lastMax{0, 0, 0};
+    Vector3 linearAcceleration; // to apply in the next step
     Vector3 angularAcceleration;
     bool activeBeforeStep = false;
     bool movedForStep = false; // pushed in since the last step (perhaps by SyncTransforms)
@@ -509,8 +542,7 @@ PhysicsWorld::Impl::Impl() {
     pairs = std::make_unique<PairCache>();
     broadphase = std::make_unique<Broadphase>(pairs.get(), *this);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                      solver.get(), configuration.get());
+    world = std::make_unique<World>(*dispatcher, *broadphase, *solver, *configuration, *this);
     // Objects that stand still are never touched; the world is told about each move.
     world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBullet(gravity));
@@ -530,6 +562,12 @@ PhysicsWorld::Impl::~Impl() {
     if (groundEnabled)
         world->removeCollisionObject(ground.get());
     world.reset();
+}
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+    for (const auto& entry : impl.bodies)
+        if (entry->record.dynamic && entry->rigid->isActive())
+            impl.FitMovingBody(*entry);
 }
 
 PhysicsWorld::BodyEntry* PhysicsWorld::Impl::BodyOf(const Record& record) {
@@ -563,6 +601,8 @@ void PhysicsWorld::Impl::AddToWorld(btCollisionObject& object, const Record& rec
 
 void PhysicsWorld::Impl::AddToWorld(btRigidBody& rigid, const Record& record) {
     world->addRigidBody(&rigid, static_cast<int>(record.layers), MeetingLayers(record.layers));
+    record.body->boxMin = record.body->lastMin = rigid.getBroadphaseHandle()->m_aabbMin;
+    record.body->boxMax = record.body->lastMax = rigid.getBroadphaseHandle()->m_aabbMax;
 }
 
 // Which pairs the broadphase keeps: dynamic bodies against what they can touch, and triggers
@@ -691,8 +731,8 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& entry, bool buildBody) {
     if (entry.body)
         entry.body->triggers.push_back(&entry);
     AddToWorld(*entry.object, entry.record);
-    entry.boxMin = entry.object->getBroadphaseHandle()->m_aabbMin;
-    entry.boxMax = entry.object->getBroadphaseHandle()->m_aabbMax;
+    entry.boxMin = entry.lastMin = entry.object->getBroadphaseHandle()->m_aabbMin;
+    entry.boxMax = entry.lastMax = entry.object->getBroadphaseHandle()->m_aabbMax;
     if (!entry.trigger)
         WakeBodiesAround(*entry.object);
 }
@@ -773,8 +813,8 @@ void PhysicsWorld::Impl::Reinsert(BodyEntry& body) {
 void PhysicsWorld::Impl::Reinsert(ColliderEntry& collider) {
     world->removeCollisionObject(collider.object.get());
     AddToWorld(*collider.object, collider.record);
-    collider.boxMin = collider.object->getBroadphaseHandle()->m_aabbMin;
-    collider.boxMax = collider.object->getBroadphaseHandle()->m_aabbMax;
+    collider.boxMin = collider.lastMin = collider.object->getBroadphaseHandle()->m_aabbMin;
+    collider.boxMax = collider.lastMax = collider.object->getBroadphaseHandle()->m_aabbMax;
 }
 
 void PhysicsWorld::Impl::ReinsertAll() {
@@ -834,11 +874,14 @@ void PhysicsWorld::Impl::PushBody(BodyEntry& entry, bool forStep) {
         // Moved by code: a teleport, not a motion the body could have made itself.
         rigid.setInterpolationWorldTransform(placement);
         rigid.activate(true);
-    } else if (!rigid.isActive()) {
-        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.updateInertiaTensor();
+        FitMovingBody(entry);
+    } else {
+        if (!rigid.isActive())
+            rigid.forceActivationState(ACTIVE_TAG);
+        // Kinematic bodies ride on moving figures, a little every step.
+        MoveProxy(entry);
     }
-    rigid.updateInertiaTensor();
-    this->world->updateSingleAabb(&rigid);
     Moved(entry);
 }
 
@@ -882,10 +925,9 @@ void PhysicsWorld::Impl::PushCollider(ColliderEntry& entry) {
         if (!entry.trigger)
             entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), oldMin,
                                                        oldMax);
-        const btVector3 from = entry.object->getWorldTransform().getOrigin();
         entry.object->setWorldTransform(
             ToBullet(world.MultiplyPoint(entry.collider->Centre()), transform.Rotation()));
-        MoveProxy(entry, entry.object->getWorldTransform().getOrigin() - from);
+        MoveProxy(entry);
         Moved(entry);
         if (!entry.trigger) {
             // Bodies resting on it, where it was or where it is now, must notice.
@@ -908,48 +950,110 @@ void PhysicsWorld::Impl::PushCollider(ColliderEntry& entry) {
     body.compound->updateChildTransform(entry.childIndex,
                                         ToBullet(offset.position, offset.rotation));
     Moved(entry);
-    if (body.record.dynamic)
+    if (body.record.dynamic) {
         body.rigid->activate(true);
-    this->world->updateSingleAabb(body.rigid.get());
+        FitMovingBody(body);
+    } else {
+        MoveProxy(body);
+    }
 }
 
 void PhysicsWorld::Impl::Resize(ColliderEntry& entry, Vector3 scale) {
     entry.scale = scale;
     entry.shape = entry.collider->ShapeAtOrigin(scale);
+    if (entry.shape.GetKind() == ColliderShape::Kind::Sphere &&
+        entry.bulletShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // Arrows grow in over their first steps: no new shape for each.
+        static_cast<btSphereShape&>(*entry.bulletShape).setUnscaledRadius(entry.shape.Radius());
+        return;
+    }
     std::unique_ptr<btCollisionShape> shape = MakeBulletShape(entry.shape);
     entry.object->setCollisionShape(shape.get());
     entry.bulletShape = std::move(shape);
 }
 
-void PhysicsWorld::Impl::MoveProxy(ColliderEntry& entry, const btVector3& displacement) {
+void PhysicsWorld::Impl::MoveProxy(ColliderEntry& entry) {
     btVector3 min;
     btVector3 max;
     entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), min, max);
-    if (entry.boxMin.x() <= min.x() && entry.boxMin.y() <= min.y() && entry.boxMin.z() <= min.z() &&
-        max.x() <= entry.boxMax.x() && max.y() <= entry.boxMax.y() && max.z() <= entry.boxMax.z()) {
+    FitBox(*entry.object, min, max, entry.boxMin, entry.boxMax, entry.lastMin, entry.lastMax,
+           entry.record.sensor);
+}
+
+void PhysicsWorld::Impl::MoveProxy(BodyEntry& entry) {
+    if (entry.record.layers == 0)
+        return; // no collider: nothing can meet it
+    btRigidBody& rigid = *entry.rigid;
+    btVector3 min;
+    btVector3 max;
+    rigid.getCollisionShape()->getAabb(rigid.getWorldTransform(), min, max);
+    // As the world's own box update: contacts are kept up to this far apart.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    FitBox(rigid, min - threshold, max + threshold, entry.boxMin, entry.boxMax, entry.lastMin,
+           entry.lastMax, false);
+}
+
+void PhysicsWorld::Impl::FitMovingBody(BodyEntry& entry) {
+    if (entry.record.layers == 0)
+        return;
+    btRigidBody& rigid = *entry.rigid;
+    const btCollisionShape& shape = *rigid.getCollisionShape();
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(rigid.getWorldTransform(), min, max);
+    // During a step this is where the body is headed; after it, where it is.
+    btVector3 nextMin;
+    btVector3 nextMax;
+    shape.getAabb(rigid.getInterpolationWorldTransform(), nextMin, nextMax);
+    min.setMin(nextMin);
+    max.setMax(nextMax);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    // Its own velocity says where it goes next.
+    const btVector3 step = rigid.getLinearVelocity() * lastStep;
+    btVector3 lastMin = min - step;
+    btVector3 lastMax = max - step;
+    FitBox(rigid, min, max, entry.boxMin, entry.boxMax, lastMin, lastMax, false);
+}
+
+void PhysicsWorld::Impl::FitBox(btCollisionObject& object, const btVector3& min,
+                                const btVector3& max, btVector3& boxMin, btVector3& boxMax,
+                                btVector3& lastMin, btVector3& lastMax, bool sensor) {
+    // How each side of its box moved since the last push: along its path, and outwards as it
+    // grows (arrows grow in over a good part of their flight).
+    btVector3 minMove = min - lastMin;
+    btVector3 maxMove = max - lastMax;
+    lastMin = min;
+    lastMax = max;
+    if (boxMin.x() <= min.x() && boxMin.y() <= min.y() && boxMin.z() <= min.z() &&
+        max.x() <= boxMax.x() && max.y() <= boxMax.y() && max.z() <= boxMax.z()) {
         // Still inside its box. Touching it keeps it among the broadphase's moving objects,
         // which is cheap; left alone, it would be moved to the resting ones and back. Sensors
         // have no resting ones.
-        if (entry.record.sensor)
-            return;
-        broadphase->setAabb(entry.object->getBroadphaseHandle(), entry.boxMin, entry.boxMax,
-                            dispatcher.get());
+        if (!sensor)
+            broadphase->setAabb(object.getBroadphaseHandle(), boxMin, boxMax, dispatcher.get());
         return;
     }
-    const btVector3 slack(BoxSlack, BoxSlack, BoxSlack);
-    min -= slack;
-    max += slack;
-    for (int i = 0; i < 3; ++i) {
-        // A jump of more than a metre is a teleport, not a motion to look ahead along.
-        const float ahead = std::clamp(displacement[i], -1.0f, 1.0f) * StepsAhead;
-        if (ahead < 0)
-            min[i] += ahead;
-        else
-            max[i] += ahead;
+    // A jump of more than a few metres is a teleport, not a motion to look ahead along; arrows
+    // fly at up to a metre a step.
+    const auto jumped = [](const btVector3& v) {
+        return std::fabs(v.x()) > TeleportDistance || std::fabs(v.y()) > TeleportDistance ||
+               std::fabs(v.z()) > TeleportDistance;
+    };
+    if (jumped(minMove) || jumped(maxMove)) {
+        minMove.setZero();
+        maxMove.setZero();
     }
-    entry.boxMin = min;
-    entry.boxMax = max;
-    broadphase->setAabb(entry.object->getBroadphaseHandle(), min, max, dispatcher.get());
+    const btVector3 slack(BoxSlack, BoxSlack, BoxSlack);
+    const btVector3 none(0, 0, 0);
+    minMove.setMin(none); // only the ways it goes
+    maxMove.setMax(none);
+    boxMin = min - slack + minMove * StepsAhead;
+    boxMax = max + slack + maxMove * StepsAhead;
+    broadphase->setAabb(object.getBroadphaseHandle(), boxMin, boxMax, dispatcher.get());
 }
 
 void PhysicsWorld::Impl::LayerChanged(ColliderEntry& entry) {
@@ -980,7 +1084,7 @@ void PhysicsWorld::Impl::WriteBack() {
                                          FromBullet(placement.getRotation()));
         entry->world = transform.LocalToWorld();
         // Queries before the next step find the body where it is now.
-        world->updateSingleAabb(&rigid);
+        FitMovingBody(*entry);
         Moved(*entry);
     }
 }
@@ -1247,6 +1351,7 @@ void PhysicsWorld::Simulate(float delta) {
         entry->activeBeforeStep = rigid.isActive();
     }
     impl.overlaps.clear();
+    impl.lastStep = delta;
     ++impl.tick; // the collision pass comes after every move pushed so far
     // No substeps: the runtime already runs fixed steps.
     impl.world->stepSimulation(delta, 0);

@@ -158,6 +158,8 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Move(float delta) {
+    if (particles_.empty())
+        return;
     for (Particle& particle : particles_)
         particle.age += delta;
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
@@ -213,6 +215,9 @@ void ParticleSystem::OnFrame() {
         Play();
     autoPlayDue_ = false;
     const bool wasAlive = IsAlive();
+    // A pooled effect that has finished, or one never played, waits here every frame.
+    if (!wasAlive)
+        return;
     const float delta = Runtime::Current().GetTime().Delta();
     Move(delta);
     RunClock(delta);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/render/Renderer.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -34,14 +37,29 @@ public:
     template <class T>
     void Add(T& component) {
         auto& list = std::get<std::vector<T*>>(lists_);
-        if (std::find(list.begin(), list.end(), &component) == list.end())
-            list.push_back(&component);
+        // A renderer knows whether it is listed; pooled arrows come and go every frame, and
+        // a search for each over thousands of trails would cost more than the trails.
+        if constexpr (std::is_base_of_v<Renderer, T>) {
+            if (component.drawListed_)
+                return;
+            component.drawListed_ = true;
+        } else if (std::find(list.begin(), list.end(), &component) != list.end()) {
+            return;
+        }
+        list.push_back(&component);
     }
 
     template <class T>
     void Remove(T& component) {
+        if constexpr (std::is_base_of_v<Renderer, T>) {
+            if (!component.drawListed_)
+                return;
+            component.drawListed_ = false;
+        }
+        // The drawing order is kept: the rest move up by one.
         auto& list = std::get<std::vector<T*>>(lists_);
-        list.erase(std::remove(list.begin(), list.end(), &component), list.end());
+        if (auto it = std::find(list.begin(), list.end(), &component); it != list.end())
+            list.erase(it);
     }
 
     /// Live components of every kind together.

@@ -16,7 +16,10 @@ public:
     void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
 private:
+    friend class RenderRegistry;
+
     std::shared_ptr<Material> material_;
+    bool drawListed_ = false; // in the RenderRegistry
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +29,19 @@ void TrailRenderer::SetMinVertexDistance(float distance) {
     minVertexDistance_ = distance;
 }
 
+void TrailRenderer::PointList::PushBack(const Point& point) {
+    if (count_ == Mask() + 1) {
+        // Unrolled into a ring twice the size, oldest first from slot 0.
+        std::vector<Point> grown(count_ * 2);
+        for (std::size_t i = 0; i < count_; ++i)
+            grown[i] = (*this)[i];
+        spill_ = std::move(grown);
+        first_ = 0;
+    }
+    Slots()[(first_ + count_) & Mask()] = point;
+    ++count_;
+}
+
 void TrailRenderer::OnEnable() {
     RenderRegistry::Shared().Add(*this);
 }
@@ -35,18 +49,18 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::OnLateFrame() {
     const double now = Runtime::Current().GetTime().GameTime();
     while (!points_.empty() && now - points_.front().time >= time_)
-        points_.pop_front();
+        points_.PopFront();
     if (!emitting_ || time_ <= 0.0f)
         return;
     const Vector3 position = GetTransform().Position();
     if (points_.empty() ||
         Vector3::Distance(points_.back().position, position) >= minVertexDistance_)
-        points_.push_back({position, now});
+        points_.PushBack({position, now});
 }
 
 void TrailRenderer::OnDisable() {
     RenderRegistry::Shared().Remove(*this);
-    points_.clear();
+    points_.Clear();
 }
 
 } // namespace engine

@@ -4,7 +4,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
-#include <deque>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +20,69 @@ public:
     struct Point {
         Vector3 position;
         double time = 0.0; ///< game time when recorded
+    };
+
+    /// The recorded points, oldest first, in a ring that grows only while the trail gets
+    /// longer: every arrow in flight records and drops a point each frame. A usual trail fits
+    /// in the ring held inside the renderer itself, beside what else the frame reads.
+    class PointList {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Point;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const Point*;
+            using reference = const Point&;
+
+            Iterator() = default;
+            const Point& operator*() const { return (*list_)[index_]; }
+            const Point* operator->() const { return &(*list_)[index_]; }
+            Iterator& operator++() {
+                ++index_;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator before = *this;
+                ++index_;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+        private:
+            friend class PointList;
+            Iterator(const PointList& list, std::size_t index) : list_(&list), index_(index) {}
+            const PointList* list_ = nullptr;
+            std::size_t index_ = 0;
+        };
+
+        bool empty() const { return count_ == 0; }
+        std::size_t size() const { return count_; }
+        /// The i-th oldest point; i below size().
+        const Point& operator[](std::size_t i) const { return Slots()[(first_ + i) & Mask()]; }
+        const Point& front() const { return (*this)[0]; }
+        const Point& back() const { return (*this)[count_ - 1]; }
+        Iterator begin() const { return {*this, 0}; }
+        Iterator end() const { return {*this, count_}; }
+
+    private:
+        friend class TrailRenderer;
+        void PushBack(const Point& point);
+        void PopFront() {
+            first_ = (first_ + 1) & Mask();
+            --count_;
+        }
+        void Clear() { first_ = count_ = 0; }
+
+        static constexpr std::size_t HeldCapacity = 16; // a power of two
+        const Point* Slots() const { return spill_.empty() ? held_.data() : spill_.data(); }
+        Point* Slots() { return spill_.empty() ? held_.data() : spill_.data(); }
+        std::size_t Mask() const { return (spill_.empty() ? HeldCapacity : spill_.size()) - 1; }
+
+        std::size_t first_ = 0;
+        std::size_t count_ = 0;
+        std::vector<Point> spill_; // empty, or the ring (a power of two) of a longer trail
+        std::array<Point, HeldCapacity> held_;
     };
 
     /// Seconds a point lives; 0 shows no trail.
@@ -34,10 +100,10 @@ public:
     /// While off, no new points are recorded; the old ones still fade out.
     bool Emitting() const { return emitting_; }
     void SetEmitting(bool emitting) { emitting_ = emitting; }
-    void Clear() { points_.clear(); }
+    void Clear() { points_.Clear(); }
 
     /// Oldest first, in world space.
-    const std::deque<Point>& Points() const { return points_; }
+    const PointList& Points() const { return points_; }
 
 protected:
     void OnEnable() override;
@@ -45,12 +111,12 @@ protected:
     void OnDisable() override;
 
 private:
-    std::deque<Point> points_;
     float time_ = 0.2f;
     float width_ = 0.1f;
     Color colour_ = Color::White();
     float minVertexDistance_ = 0.05f;
     bool emitting_ = true;
+    PointList points_;
 };
 
 } // namespace engine

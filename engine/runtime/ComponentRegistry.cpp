@@ -8,36 +8,62 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <tuple>
 
 namespace engine {
 
 void ComponentRegistry::Add(Component& component) {
-    if (component.listIndex_ != Component::NotListed)
+    static_assert(Component::PassCount == std::tuple_size_v<decltype(passes_)>,
+                  "one list per per-frame pass");
+    if (component.listed_)
         return;
-    component.listIndex_ = live_.size();
-    live_.push_back(&component);
+    component.listed_ = true;
+    ++liveCount_;
+    for (std::uint8_t pass = 0; pass < Component::PassCount; ++pass) {
+        if (component.idlePasses_ & (1u << pass))
+            continue;
+        PassList& list = passes_[pass];
+        component.passIndex_[pass] = static_cast<std::uint32_t>(list.entries.size());
+        list.entries.push_back(&component);
+    }
     if (!component.started_)
         pendingStart_.push_back(&component);
 }
 
 void ComponentRegistry::Remove(Component& component) {
-    if (component.listIndex_ == Component::NotListed)
+    if (!component.listed_)
         return;
-    live_[component.listIndex_] = nullptr;
-    component.listIndex_ = Component::NotListed;
-    ++holes_;
+    component.listed_ = false;
+    --liveCount_;
+    for (std::uint8_t pass = 0; pass < Component::PassCount; ++pass)
+        Blank(passes_[pass], component, pass);
     if (!component.started_)
         std::replace(pendingStart_.begin(), pendingStart_.end(), &component,
                      static_cast<Component*>(nullptr));
 }
 
-void ComponentRegistry::Compact() {
-    if (holes_ == 0 || passDepth_ > 0)
+void ComponentRegistry::Blank(PassList& list, Component& component, std::uint8_t pass) {
+    std::uint32_t& index = component.passIndex_[pass];
+    if (index == Component::NotListed)
         return;
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        live_[i]->listIndex_ = i;
-    holes_ = 0;
+    list.entries[index] = nullptr;
+    index = Component::NotListed;
+    ++list.blanks;
+}
+
+void ComponentRegistry::Compact(PassList& list, std::uint8_t pass) {
+    // Objects go back to pools every frame; squeezing the whole list for each would cost a
+    // walk over every live component per frame. Waiting for a quarter keeps the walks rare.
+    if (passDepth_ > 0 || list.blanks == 0 || list.blanks * 4 < list.entries.size())
+        return;
+    std::size_t kept = 0;
+    for (Component* component : list.entries)
+        if (component) {
+            component->passIndex_[pass] = static_cast<std::uint32_t>(kept);
+            list.entries[kept++] = component;
+        }
+    list.entries.resize(kept);
+    list.blanks = 0;
 }
 
 void ComponentRegistry::StartPending() {
@@ -53,28 +79,39 @@ void ComponentRegistry::StartPending() {
 }
 
 template <class Call>
-void ComponentRegistry::ForEachStarted(Call&& call) {
-    Compact();
+void ComponentRegistry::ForEachStarted(std::uint8_t pass, Call&& call) {
+    PassList& list = passes_[pass];
+    Compact(list, pass);
     ++passDepth_;
-    // Components that go live during the pass have not started, so they wait for the next.
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        if (Component* component = live_[i]; component && component->started_)
-            call(*component);
+    // By index, as the list may grow during the pass. Components that go live during the
+    // pass have not started, so they wait for the next.
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        Component* component = list.entries[i];
+        if (!component || !component->started_)
+            continue;
+        call(*component);
+        // Its default ran: nothing to do in this pass, now or later.
+        if ((component->idlePasses_ & (1u << pass)) && component->passIndex_[pass] == i)
+            Blank(list, *component, pass);
+    }
     --passDepth_;
-    Compact();
+    Compact(list, pass);
 }
 
 void ComponentRegistry::PhysicsStep() {
-    ForEachStarted(
-        [](Component& c) { GuardedCall(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+    ForEachStarted(Component::PhysicsStepPass, [](Component& c) {
+        GuardedCall(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); });
+    });
 }
 
 void ComponentRegistry::Frame() {
-    ForEachStarted([](Component& c) { GuardedCall(c, "OnFrame", [&] { c.OnFrame(); }); });
+    ForEachStarted(Component::FramePass,
+                   [](Component& c) { GuardedCall(c, "OnFrame", [&] { c.OnFrame(); }); });
 }
 
 void ComponentRegistry::LateFrame() {
-    ForEachStarted([](Component& c) { GuardedCall(c, "OnLateFrame", [&] { c.OnLateFrame(); }); });
+    ForEachStarted(Component::LateFramePass,
+                   [](Component& c) { GuardedCall(c, "OnLateFrame", [&] { c.OnLateFrame(); }); });
 }
 
 } // namespace engine

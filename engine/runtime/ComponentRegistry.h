@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -8,14 +10,17 @@ namespace engine {
 class Component;
 class Collider;
 
-/// The components that are live (enabled on an active object), in the order they went live,
-/// which is the order the frame calls them in. Components that leave are blanked and the
-/// list is compacted between passes, so a pass may add or remove components safely.
+/// The components that are live (enabled on an active object). Each per-frame pass keeps
+/// its own list, in the order the components went live, which is the order the pass calls
+/// them in; a component whose default call ran once (it has no work there) is left out of
+/// that pass from then on. Components that leave are blanked, and a list is compacted only
+/// between passes and once its blanks make up a quarter of it, so a pass may add or remove
+/// components safely and the squeezing costs a few steps per component that left.
 class ComponentRegistry {
 public:
     void Add(Component& component);
     void Remove(Component& component);
-    std::size_t LiveCount() const { return live_.size() - holes_; }
+    std::size_t LiveCount() const { return liveCount_; }
 
     /// OnStart for every live component that has not started yet (those added meanwhile too).
     void StartPending();
@@ -24,13 +29,19 @@ public:
     void LateFrame();
 
 private:
-    template <class Call>
-    void ForEachStarted(Call&& call);
-    void Compact();
+    struct PassList {
+        std::vector<Component*> entries;
+        std::size_t blanks = 0;
+    };
 
-    std::vector<Component*> live_;
+    template <class Call>
+    void ForEachStarted(std::uint8_t pass, Call&& call);
+    void Blank(PassList& list, Component& component, std::uint8_t pass);
+    void Compact(PassList& list, std::uint8_t pass);
+
+    std::array<PassList, 3> passes_;
     std::vector<Component*> pendingStart_;
-    std::size_t holes_ = 0;
+    std::size_t liveCount_ = 0;
     int passDepth_ = 0;
 };
 

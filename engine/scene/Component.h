@@ -3,7 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -16,7 +18,8 @@ class Collider;
 /// OnCreate (once, when first on an active object), OnEnable, OnStart (once, before its
 /// first physics step or frame), then each frame OnPhysicsStep (per 0.02 s step),
 /// OnTriggerContact, OnFrame, OnLateFrame; OnDisable when it or its object stops being
-/// active; OnDestroy (once, only if OnCreate ran).
+/// active; OnDestroy (once, only if OnCreate ran). OnParentChanged whenever its object is
+/// moved under another parent.
 class Component : public Object {
 public:
     Component() = default;
@@ -48,21 +51,31 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnPhysicsStep() {}
+    /// The defaults of the three per-frame calls do nothing and take the component out of
+    /// that pass for good, so a component pays only for the calls it overrides. An override
+    /// must not call them.
+    virtual void OnPhysicsStep() { idlePasses_ |= 1u << PhysicsStepPass; }
     /// A trigger on this object or the other started to overlap `other` (physics step).
     virtual void OnTriggerContact(Collider& /*other*/) {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    virtual void OnFrame() { idlePasses_ |= 1u << FramePass; }
+    virtual void OnLateFrame() { idlePasses_ |= 1u << LateFramePass; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Its own object now has another parent (Transform::SetParent). Only the moved object's
+    /// components are told, enabled or not, active or not: the objects below it keep their
+    /// parents. Runs after the move and before the move activates or deactivates the object.
+    virtual void OnParentChanged() {}
 
 private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class ComponentRegistry;
     friend class RoutineScheduler;
+    friend class Transform;
 
-    static constexpr std::size_t NotListed = std::numeric_limits<std::size_t>::max();
+    static constexpr std::uint32_t NotListed = std::numeric_limits<std::uint32_t>::max();
+    // The per-frame passes, in the order a frame runs them.
+    enum Pass : std::uint8_t { PhysicsStepPass, FramePass, LateFramePass, PassCount };
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -70,7 +83,9 @@ private:
     bool started_ = false;
     bool live_ = false;
     bool destroyQueued_ = false;
-    std::size_t listIndex_ = NotListed;
+    bool listed_ = false;         // in the runtime's live components
+    std::uint8_t idlePasses_ = 0; // bit per pass whose default call ran
+    std::array<std::uint32_t, PassCount> passIndex_{NotListed, NotListed, NotListed};
     int routineCount_ = 0;
 };
 

@@ -122,6 +122,7 @@ SceneObject* Lifecycle::CreateChild(std::string name, SceneObject& parent) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), *parent.scene_));
     SceneObject* raw = object.get();
     raw->parent_ = &parent;
+    raw->transform_.parent_ = &parent.transform_;
     parent.children_.push_back(std::move(object));
     if (parent.activeInHierarchy_)
         Activate(*raw);

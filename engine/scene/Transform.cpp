@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -43,18 +44,9 @@ void Transform::SetLocalScale(Vector3 scale) {
     MarkWorldDirty();
 }
 
-Vector3 Transform::Position() const {
-    return LocalToWorld().Translation();
-}
-
 void Transform::SetPosition(Vector3 position) {
     Transform* parent = Parent();
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-}
-
-Quaternion Transform::Rotation() const {
-    UpdateWorld();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -70,11 +62,6 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 Vector3 Transform::LossyScale() const {
     Transform* parent = Parent();
     return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
-}
-
-const Matrix4x4& Transform::LocalToWorld() const {
-    UpdateWorld();
-    return world_;
 }
 
 const Matrix4x4& Transform::WorldToLocal() const {
@@ -130,10 +117,6 @@ void Transform::UpdateWorld() const {
     inverseStale_ = true;
 }
 
-Transform* Transform::Parent() const {
-    return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
-}
-
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     SceneObject& object = owner_;
     SceneObject* newParent = parent ? &parent->owner_ : nullptr;
@@ -158,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     from.erase(it);
     object.parent_ = newParent;
+    parent_ = parent;
     if (newParent) {
         newParent->children_.push_back(std::move(owned));
         if (newParent->scene_ != object.scene_)
@@ -179,6 +163,16 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
         SetRotation(rotation);
         SetPosition(position);
     }
+
+    // Only this object's own parent changed; the objects below it keep theirs. By index: a
+    // handler may add components.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.destroyQueued_)
+            GuardedCall(component, "OnParentChanged", [&] { component.OnParentChanged(); });
+    }
+    if (object.HandleIndex() == 0)
+        return; // a handler destroyed it
 
     const bool shouldBeActive = object.activeSelf_ && Lifecycle::ParentActive(object);
     if (shouldBeActive && !object.activeInHierarchy_)

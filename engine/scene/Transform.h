@@ -34,9 +34,13 @@ public:
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale);
 
-    Vector3 Position() const;
+    Vector3 Position() const { return LocalToWorld().Translation(); }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (worldDirty_)
+            UpdateWorld();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -48,7 +52,11 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
-    const Matrix4x4& LocalToWorld() const;
+    const Matrix4x4& LocalToWorld() const {
+        if (worldDirty_)
+            UpdateWorld();
+        return world_;
+    }
     /// The inverse of LocalToWorld, kept until the world placement changes.
     const Matrix4x4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
@@ -61,7 +69,7 @@ public:
     /// Turns so that forward points at `target` (world space).
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
 
-    Transform* Parent() const;
+    Transform* Parent() const { return parent_; }
     /// Moves under `parent` (nullptr: a root of its scene). With `keepWorldPlacement` the
     /// world position, rotation and scale stay as they were; otherwise the local ones do.
     /// Refused while objects are being activated, deactivated or destroyed.
@@ -79,12 +87,14 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Lifecycle;
     void MarkWorldDirty();
     void UpdateWorld() const;
     static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject& object);
     static void MoveToScene(SceneObject& object, Scene& scene);
 
     SceneObject& owner_;
+    Transform* parent_ = nullptr; // the owner's parent's, kept here for the world updates
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();

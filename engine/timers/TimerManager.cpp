@@ -44,8 +44,10 @@ Subscription TimerManager::Add(double period, std::function<void()> action, int 
     timers_.push_back(
         std::make_unique<Timer>(Timer{id, start + std::max(0.0, period), period, ticks,
                                       std::move(action), tiedTo, tiedTo != nullptr, false}));
-    if (tiedTo)
+    if (tiedTo) {
         ++tiedTo->tieCount;
+        ties_.push_back({tiedTo->HandleIndex(), tiedTo->HandleGeneration(), timers_.back().get()});
+    }
     return Subscription(id);
 }
 
@@ -111,13 +113,15 @@ void TimerManager::Advance(double gameTime) {
         }
     }
     advancing_ = false;
+    std::erase_if(ties_, [](const Tie& tie) { return tie.timer->ended; });
     std::erase_if(timers_, [](const auto& timer) { return timer->ended; });
 }
 
 void TimerManager::EndTiedTo(const SceneObject& object) {
-    for (auto& timer : timers_)
-        if (timer->tied && !timer->ended && timer->tiedTo.Get() == &object)
-            End(*timer);
+    const std::uint32_t index = object.HandleIndex(), generation = object.HandleGeneration();
+    for (const Tie& tie : ties_)
+        if (tie.objectIndex == index && tie.objectGeneration == generation && !tie.timer->ended)
+            End(*tie.timer);
 }
 
 void TimerManager::ObjectDeactivated(const SceneObject& object) {

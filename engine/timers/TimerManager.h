@@ -49,8 +49,17 @@ private:
     void End(Timer& timer);
     void EndTiedTo(const SceneObject& object);
 
+    // A tied timer with its object's handle, so that ending one object's timers scans these
+    // few bytes rather than every timer; entries go with their timers in Advance.
+    struct Tie {
+        std::uint32_t objectIndex;
+        std::uint32_t objectGeneration;
+        Timer* timer;
+    };
+
     // Boxed so that an action runs from a stable place while it adds timers.
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<Tie> ties_;
     std::uint64_t nextId_ = 1;
     bool advancing_ = false;
 };

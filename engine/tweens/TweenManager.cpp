@@ -163,17 +163,6 @@ Sequence TweenManager::AddSequence() {
     return Sequence(Add(std::move(record)));
 }
 
-TweenRecord* TweenManager::Find(Tween tween) {
-    if (tween.serial_ == 0 || tween.slot_ >= slotCount_)
-        return nullptr;
-    TweenRecord& record = At(tween.slot_);
-    return record.serial == tween.serial_ && record.state == TweenState::Active ? &record : nullptr;
-}
-
-const TweenRecord* TweenManager::Find(Tween tween) const {
-    return const_cast<TweenManager*>(this)->Find(tween);
-}
-
 const TweenRecord* TweenManager::FindLive(Tween tween) const {
     if (tween.serial_ == 0 || tween.slot_ >= slotCount_)
         return nullptr;

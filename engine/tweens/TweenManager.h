@@ -47,9 +47,18 @@ public:
     Tween Add(TweenRecord record);
     /// Adds an empty sequence.
     Sequence AddSequence();
-    /// The record of an active tween, or nullptr once it has ended.
-    TweenRecord* Find(Tween tween);
-    const TweenRecord* Find(Tween tween) const;
+    /// The record of an active tween, or nullptr once it has ended. Inline: every call on a
+    /// tween handle starts here.
+    TweenRecord* Find(Tween tween) {
+        if (tween.serial_ == 0 || tween.slot_ >= slotCount_)
+            return nullptr;
+        TweenRecord& record = At(tween.slot_);
+        return record.serial == tween.serial_ && record.state == TweenState::Active ? &record
+                                                                                    : nullptr;
+    }
+    const TweenRecord* Find(Tween tween) const {
+        return const_cast<TweenManager*>(this)->Find(tween);
+    }
     /// Also finds a tween whose OnComplete is running.
     const TweenRecord* FindLive(Tween tween) const;
 

@@ -306,6 +306,70 @@ TEST_F(PoolingManagerTest, ParentChangesAwayFromThePoolParentAreRecordedEachTime
     EXPECT_EQ(changed[1].Get(), &ElementOf(arrow));
 }
 
+TEST_F(PoolingManagerTest, EveryMoveIsRecordedAsItHappensWithoutWaitingForAFrame) {
+    Fill(EveryKind(2));
+    engine::SceneObject* arrow = pools->GetObjectById(PoolID::Arrow);
+    engine::SceneObject* idle = &PoolParent().GetChild(0)->Owner();
+    ASSERT_TRUE(ElementOf(idle).IsIdle());
+    engine::SceneObject* enemy = engine::CreateObject("Enemy", &level->GetTransform());
+
+    arrow->GetTransform().SetParent(&enemy->GetTransform());
+    arrow->GetTransform().SetParent(&level->GetTransform());
+    arrow->GetTransform().SetParent(&PoolParent());
+    idle->GetTransform().SetParent(&level->GetTransform()); // an idle one counts as well
+
+    const auto& changed = pools->ParentsChangedPoolObjects();
+    ASSERT_EQ(changed.size(), 3u) << "under the enemy, under the level; not back home";
+    EXPECT_EQ(changed[0].Get(), &ElementOf(arrow));
+    EXPECT_EQ(changed[1].Get(), &ElementOf(arrow));
+    EXPECT_EQ(changed[2].Get(), &ElementOf(idle));
+    harness.Step();
+    EXPECT_EQ(changed.size(), 3u) << "a frame adds nothing";
+}
+
+// Moved under an object that is switched off, the arrow goes out with the move.
+TEST_F(PoolingManagerTest, AnObjectSwitchedOffByAMoveGoesBackAndComesHomeOnce) {
+    Fill(EveryKind(1));
+    engine::SceneObject* arrow = pools->GetObjectById(PoolID::Arrow);
+    engine::SceneObject* sleeping = engine::CreateObject("Sleeping", &level->GetTransform());
+    sleeping->SetActive(false);
+
+    arrow->GetTransform().SetParent(&sleeping->GetTransform());
+
+    EXPECT_EQ(ProbeOf(arrow).parentAtDisable, &sleeping->GetTransform());
+    EXPECT_TRUE(ElementOf(arrow).IsIdle());
+    EXPECT_FALSE(arrow->ActiveSelf()) << "waits inactive, not alive under its old parent";
+    EXPECT_EQ(arrow->GetTransform().Parent(), &PoolParent());
+    ASSERT_EQ(pools->ParentsChangedPoolObjects().size(), 1u) << "the way home is not a stray";
+    EXPECT_EQ(pools->ParentsChangedPoolObjects()[0].Get(), &ElementOf(arrow));
+    EXPECT_EQ(pools->IdleCount(PoolID::Arrow), 1u);
+
+    Events::EventRunner::LevelFinish();
+    EXPECT_EQ(pools->IdleCount(PoolID::Arrow), 1u) << "queued once";
+    EXPECT_EQ(ProbeOf(arrow).disables, 1);
+    EXPECT_EQ(pools->GetObjectById(PoolID::Arrow), arrow);
+    EXPECT_TRUE(arrow->ActiveInHierarchy());
+}
+
+TEST_F(PoolingManagerTest, AnElementPlacedByHandIsRecordedOnlyWhenMoved) {
+    Fill(EveryKind(1));
+    harness.main->SetPoolingManager(pools);
+    engine::SceneObject* placed = engine::CreateObject("Placed", &level->GetTransform());
+    placed->AddComponent<PoolElement>()->Initialize(true, PoolID::Currency);
+
+    placed->SetActive(false); // back to the main manager's pools, from where it was put
+    EXPECT_TRUE(pools->ParentsChangedPoolObjects().empty());
+    EXPECT_TRUE(ElementOf(placed).IsIdle());
+    EXPECT_EQ(placed->GetTransform().Parent(), &PoolParent());
+
+    engine::SceneObject* taken = pools->GetObjectById(PoolID::Currency);
+    ASSERT_NE(taken, placed) << "the pool's own coin was queued first";
+    EXPECT_EQ(pools->GetObjectById(PoolID::Currency), placed);
+    placed->GetTransform().SetParent(&level->GetTransform());
+    ASSERT_EQ(pools->ParentsChangedPoolObjects().size(), 1u);
+    EXPECT_EQ(pools->ParentsChangedPoolObjects()[0].Get(), &ElementOf(placed));
+}
+
 class PoolResetTest : public PoolingManagerTest, public ::testing::WithParamInterface<EventTypes> {
 protected:
     void Raise() {

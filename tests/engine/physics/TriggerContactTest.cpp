@@ -342,7 +342,8 @@ TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
         arrow->GetTransform().SetPosition(
             {random.Range(-5.0f, 5.0f), random.Range(0.0f, 2.0f), random.Range(-5.0f, 5.0f)});
         arrow->AddComponent<SphereCollider>(0.08f)->SetTrigger(true);
-        arrows.push_back({arrow, random.OnUnitSphere() * random.Range(2.0f, 30.0f),
+        // Up to 60 m/s, over a metre a step, as the archers' arrows fly.
+        arrows.push_back({arrow, random.OnUnitSphere() * random.Range(2.0f, 60.0f),
                           arrow->AddComponent<ContactRecorder>()});
     }
     // Arrows do not meet arrows here, so only arrow against enemy pairs count.
@@ -355,7 +356,8 @@ TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
         std::set<std::pair<int, int>> pairs; // arrow, enemy * 2 + (0 body, 1 head)
         for (int a = 0; a < static_cast<int>(arrows.size()); ++a) {
             const ColliderShape tip =
-                ColliderShape::Sphere(arrows[a].object->GetTransform().Position(), 0.08f);
+                ColliderShape::Sphere(arrows[a].object->GetTransform().Position(),
+                                      0.08f * arrows[a].object->GetTransform().LocalScale().x);
             for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
                 const Vector3 at = enemies[e].object->GetTransform().Position();
                 const ColliderShape body = ColliderShape::Box(
@@ -383,6 +385,12 @@ TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
             if (std::fabs(p.z) > 5)
                 arrow.velocity.z = -arrow.velocity.z;
             arrow.object->GetTransform().SetPosition(p);
+            // Half the arrows grow in and shrink again, as arrows do at both ends of a
+            // flight, so their boxes change size while they move.
+            if (&arrow - arrows.data() < 30)
+                arrow.object->GetTransform().SetLocalScale(
+                    Vector3::One() * (step < 75 ? 0.2f + 0.03f * static_cast<float>(step)
+                                                : 2.45f - 0.02f * static_cast<float>(step - 75)));
             arrow.log->contacts.clear();
         }
         for (Enemy& enemy : enemies)

@@ -143,6 +143,34 @@ TEST_F(TrailTest, ClearedWhenDisabledSoAPooledArrowDoesNotStreak) {
     EXPECT_TRUE(Xs().empty());
 }
 
+// A long trail outgrows the ring held in the renderer; the points must stay oldest first
+// however far round the ring the oldest one sits when it grows.
+TEST_F(TrailTest, ALongTrailKeepsItsPointsInOrderAsItGrowsAndWraps) {
+    const auto Range = [](int from, int to) {
+        std::vector<float> xs;
+        for (int x = from; x <= to; ++x)
+            xs.push_back(static_cast<float>(x));
+        return xs;
+    };
+    trail->SetTime(2.5f); // ten quarter-second frames
+    Fly(23);
+    EXPECT_EQ(Xs(), Range(14, 23)) << "wrapped round the held ring";
+    trail->SetTime(20.0f);
+    Fly(40); // grows past the held ring with the oldest point part-way round
+    EXPECT_EQ(Xs(), Range(14, 63));
+    EXPECT_EQ(trail->Points().size(), 50u);
+    EXPECT_FLOAT_EQ(trail->Points().front().position.x, 14.0f);
+    EXPECT_FLOAT_EQ(trail->Points()[49].position.x, 63.0f);
+    trail->SetTime(2.5f);
+    Fly(37);
+    EXPECT_EQ(Xs(), Range(91, 100));
+
+    arrow->SetActive(false);
+    arrow->SetActive(true);
+    Fly(1);
+    EXPECT_EQ(Xs(), Range(101, 101)) << "a grown trail empties like any other";
+}
+
 TEST_F(RenderersTest, DottedLinePlacesDotsEvenlyAlongItsBends) {
     SceneObject* object = CreateObject("arc");
     auto* line = object->AddComponent<LineRenderer>();

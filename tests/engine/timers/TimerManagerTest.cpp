@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -90,6 +91,41 @@ TEST_F(TimerTest, ATimerTiedToAnObjectEndsWhenItOrAParentGoesInactiveOrIsDestroy
     runtime.Step(0.25f);
     runtime.Step(0.25f);
     EXPECT_EQ(count, 1);
+}
+
+// Objects die and new ones take their handle slots all the time (pooled effects, arrows):
+// ending one object's timers must reach exactly its own, by handle, not by slot.
+TEST_F(TimerTest, EndingAnObjectsTimersLeavesThoseOfOthersEvenInItsOldSlot) {
+    SceneObject* gone = CreateObject("gone");
+    const std::uint32_t slot = gone->HandleIndex();
+    Subscription ofGone = timers.After(
+        1.0, [] {}, gone);
+    DestroyNow(gone);
+    EXPECT_FALSE(ofGone.IsActive());
+
+    SceneObject* heir = nullptr; // the freed slot is soon handed out again
+    for (int i = 0; i < 8 && !heir; ++i)
+        if (SceneObject* made = CreateObject("made"); made->HandleIndex() == slot)
+            heir = made;
+    ASSERT_NE(heir, nullptr);
+    SceneObject* bystander = CreateObject("bystander");
+    Subscription ofHeir = timers.After(
+        1.0, [] {}, heir);
+    Subscription disposed = timers.Every(
+        0.5, [] {}, -1, heir);
+    Subscription ofBystander = timers.After(
+        1.0, [] {}, bystander);
+    disposed.Dispose();
+    EXPECT_EQ(heir->tieCount, 1);
+
+    bystander->SetActive(false);
+    EXPECT_TRUE(ofHeir.IsActive());
+    EXPECT_FALSE(ofBystander.IsActive());
+    EXPECT_EQ(bystander->tieCount, 0);
+    heir->SetActive(false);
+    EXPECT_FALSE(ofHeir.IsActive());
+    EXPECT_EQ(heir->tieCount, 0) << "the disposed one is not counted off twice";
+    EXPECT_EQ(timers.ActiveCount(), 0u);
 }
 
 TEST_F(TimerTest, ActionsMayStartTimersThatWaitForTheirOwnPeriod) {

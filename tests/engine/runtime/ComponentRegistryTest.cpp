@@ -1,0 +1,158 @@
+#include "engine/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// What each pass called, by component number.
+struct Calls {
+    std::vector<int> physics, frame, late;
+};
+
+// The pass calls a component type overrides; the others stay the engine's defaults.
+enum Overrides { PhysicsBit = 1, FrameBit = 2, LateBit = 4 };
+
+class Everything : public Component {
+public:
+    Everything(Calls& calls, int number) : calls_(calls), number_(number) {}
+    static constexpr int Passes = PhysicsBit | FrameBit | LateBit;
+
+protected:
+    void OnPhysicsStep() override { calls_.physics.push_back(number_); }
+    void OnFrame() override { calls_.frame.push_back(number_); }
+    void OnLateFrame() override { calls_.late.push_back(number_); }
+
+private:
+    Calls& calls_;
+    int number_;
+};
+
+class FrameAndLate : public Component {
+public:
+    FrameAndLate(Calls& calls, int number) : calls_(calls), number_(number) {}
+    static constexpr int Passes = FrameBit | LateBit;
+
+protected:
+    void OnFrame() override { calls_.frame.push_back(number_); }
+    void OnLateFrame() override { calls_.late.push_back(number_); }
+
+private:
+    Calls& calls_;
+    int number_;
+};
+
+class PhysicsOnly : public Component {
+public:
+    PhysicsOnly(Calls& calls, int number) : calls_(calls), number_(number) {}
+    static constexpr int Passes = PhysicsBit;
+
+protected:
+    void OnPhysicsStep() override { calls_.physics.push_back(number_); }
+
+private:
+    Calls& calls_;
+    int number_;
+};
+
+class NoFrameWork : public Component {
+public:
+    NoFrameWork(Calls&, int) {}
+    static constexpr int Passes = 0;
+};
+
+class ComponentRegistryTest : public ::testing::Test {
+protected:
+    static constexpr int Count = 32;
+
+    template <class T>
+    void Make(int number) {
+        objects[number] = CreateObject("c" + std::to_string(number));
+        objects[number]->AddComponent<T>(calls, number);
+        passes[number] = T::Passes;
+    }
+
+    // The numbers of the live components that take part in a pass, in the order they went
+    // live.
+    std::vector<int> Expected(int pass) const {
+        std::vector<int> expected;
+        for (int number : liveOrder)
+            if (passes[number] & pass)
+                expected.push_back(number);
+        return expected;
+    }
+
+    Calls calls;
+    Runtime runtime;
+    std::array<SceneObject*, Count> objects{};
+    std::array<int, Count> passes{};
+    std::vector<int> liveOrder;
+};
+
+// Objects go to and come back from pools every frame, so the lists are always full of gaps
+// and new arrivals: each pass must still call exactly the live components that do work in
+// it, in the order they went live.
+TEST_F(ComponentRegistryTest, EveryPassFollowsTheOrderComponentsWentLiveThroughChurn) {
+    for (int i = 0; i < Count; ++i) {
+        switch (i % 4) {
+        case 0:
+            Make<Everything>(i);
+            break;
+        case 1:
+            Make<FrameAndLate>(i);
+            break;
+        case 2:
+            Make<PhysicsOnly>(i);
+            break;
+        default:
+            Make<NoFrameWork>(i);
+            break;
+        }
+        liveOrder.push_back(i);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // A changing pattern: some go out, some come back, a few do both in one frame.
+        for (int i = 0; i < Count; ++i) {
+            if ((i * 7 + frame * 3) % 5 != 0 && (i + frame) % 11 != 0)
+                continue;
+            const bool active = objects[i]->ActiveSelf();
+            objects[i]->SetActive(!active);
+            if (active)
+                std::erase(liveOrder, i);
+            else
+                liveOrder.push_back(i);
+        }
+        calls = {};
+        runtime.Step(0.02f); // one physics step
+        EXPECT_EQ(calls.physics, Expected(PhysicsBit));
+        EXPECT_EQ(calls.frame, Expected(FrameBit));
+        EXPECT_EQ(calls.late, Expected(LateBit));
+        EXPECT_EQ(runtime.Components().LiveCount(), liveOrder.size());
+    }
+}
+
+TEST_F(ComponentRegistryTest, AComponentKeepsItsOwnCallsAfterTheDefaultsLeftThePasses) {
+    Make<FrameAndLate>(0);
+    Make<PhysicsOnly>(1);
+    runtime.Step(0.02f); // the defaults run once here and take them out of those passes
+    for (int round = 0; round < 3; ++round) {
+        for (SceneObject* object : {objects[0], objects[1]})
+            object->GetComponent<Component>()->SetEnabled(false);
+        runtime.Step(0.02f);
+        for (SceneObject* object : {objects[0], objects[1]})
+            object->GetComponent<Component>()->SetEnabled(true);
+        runtime.Step(0.02f);
+    }
+    EXPECT_EQ(calls.frame, std::vector<int>(4, 0));
+    EXPECT_EQ(calls.late, std::vector<int>(4, 0));
+    EXPECT_EQ(calls.physics, std::vector<int>(4, 1));
+}
+
+} // namespace
+} // namespace engine

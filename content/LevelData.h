@@ -2,7 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/enemies/SpawnPoint.h"
-#include "game/enemies/WaveInfos.h"
+#include "levels/WaveInfos.h"
 
 #include <string>
 #include <vector>

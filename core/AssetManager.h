@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DictionaryData.h"
+#include "core/DictionaryData.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"

@@ -2,14 +2,15 @@
 
 #include "core/BoolArgs.h"
 #include "core/CurrencyArgs.h"
+#include "core/CurrencyBalance.h"
 #include "core/EventManager.h"
 #include "core/IntArgs.h"
 #include "core/MainManager.h"
+#include "core/Preferences.h"
 #include "core/Vector3Args.h"
-#include "data/CurrencyManager.h"
-#include "data/Preferences.h"
 #include "engine/core/Log.h"
 
+#include <optional>
 #include <string>
 
 namespace Kel::Managers::Events {
@@ -83,13 +84,14 @@ bool EventRunner::SpendCurrency(std::int32_t currencyId, std::int32_t amount, bo
         engine::Log::Error(what + "a price is never negative; nothing is spent.");
         return false;
     }
-    CurrencyManager* currencies = MainManager::Instance()->CurrencyManager();
-    const Currencies::Currency* currency = currencies ? currencies->Find(currencyId) : nullptr;
-    if (!currency) {
+    const CurrencyBalance* balances = MainManager::Instance()->CurrencyBalance();
+    const std::optional<std::int32_t> balance =
+        balances ? balances->Balance(currencyId) : std::nullopt;
+    if (!balance) {
         engine::Log::Error(what + "there is no such currency; nothing is spent.");
         return false;
     }
-    if (currency->currencyAmount < amount)
+    if (*balance < amount)
         return false;
     const CurrencyArgs args(currencyId, amount, incremental);
     Raise(EventTypes::CurrencySpent, &args);

@@ -9,6 +9,7 @@
 #include "data/SettingsManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/economy/LevelInfoPanel.h"
 #include "game/economy/MoneyManager.h"
 #include "input/InputManager.h"
 #include "levels/GameManager.h"
@@ -119,6 +120,19 @@ Managers::MenuManager* MainManager::MenuManager() const {
 
 void MainManager::SetMenuManager(Managers::MenuManager* menu) {
     menuManager = menu;
+}
+
+Managers::CurrencyBalance* MainManager::CurrencyBalance() const {
+    return currencyManager.get();
+}
+
+Managers::PlayerSwitches* MainManager::PlayerSwitches() const {
+    return settingsManager.get();
+}
+
+Bowline::LevelInfoPanel* MainManager::LevelInfoPanel() const {
+    Managers::MenuManager* menu = menuManager.Get();
+    return menu ? menu->LevelInfoPanel.Get() : nullptr;
 }
 
 Managers::PoolingManager* MainManager::PoolingManager() const {

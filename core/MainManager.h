@@ -17,6 +17,7 @@ class RemoteConfigManager;
 }
 
 namespace Kel::Bowline {
+class LevelInfoPanel;
 class MoneyManager;
 class TimeManager;
 } // namespace Kel::Bowline
@@ -24,10 +25,12 @@ class TimeManager;
 namespace Kel::Managers {
 
 class AudioManager;
+class CurrencyBalance;
 class CurrencyManager;
 class GameManager;
 class InputManager;
 class MenuManager;
+class PlayerSwitches;
 class PoolingManager;
 class SettingsManager;
 
@@ -62,15 +65,21 @@ public:
     Managers::GameManager* GameManager() const;
     /// The currencies; an empty list until the manager scene assigns the game's own.
     Managers::CurrencyManager* CurrencyManager() const { return currencyManager.get(); }
+    /// The currencies' balances, as checked before anything is spent.
+    Managers::CurrencyBalance* CurrencyBalance() const;
     ::AssetManager* AssetManager() const { return assetManager.get(); }
     ::ShopManager* ShopManager() const { return shopManager.get(); }
     Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
+    /// The settings manager's switches, as sound and vibration read them; null without one.
+    Managers::PlayerSwitches* PlayerSwitches() const;
     Managers::PoolingManager* PoolingManager() const;
     Managers::AudioManager* AudioManager() const;
     /// The menu; found in the loaded scenes by Initialize unless set before. A game without
     /// a menu (a test's manager scene) runs without one.
     Managers::MenuManager* MenuManager() const;
     void SetMenuManager(Managers::MenuManager* menu);
+    /// The menu's level information panel (level bar and texts); null without a menu or panel.
+    Bowline::LevelInfoPanel* LevelInfoPanel() const;
     /// The event bus; null until Initialize has created it.
     Events::EventManager* EventManager() const { return eventManager.get(); }
     /// Created with the main manager.

@@ -60,4 +60,11 @@ Currencies::Currency* CurrencyManager::Find(std::int32_t currencyId) {
     return &currencies[static_cast<std::size_t>(currencyId)];
 }
 
+std::optional<std::int32_t> CurrencyManager::Balance(std::int32_t currencyId) const {
+    const Currencies::Currency* currency = const_cast<CurrencyManager*>(this)->Find(currencyId);
+    if (!currency)
+        return std::nullopt;
+    return currency->currencyAmount;
+}
+
 } // namespace Kel::Managers

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/CurrencyBalance.h"
 #include "data/Currency.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Kel::Managers {
@@ -13,7 +15,7 @@ class EventArgs;
 
 /// The game's currencies, the only place where an amount changes: it applies CurrencyEarned
 /// and CurrencySpent. A currency's identity everywhere is its index in `currencies`.
-class CurrencyManager {
+class CurrencyManager : public CurrencyBalance {
 public:
     /// The authored currencies; the list must not change size once Initialize has run (the
     /// resetting ones are subscribed by address).
@@ -31,6 +33,7 @@ public:
 
     /// The currency with that index, or nullptr when there is none.
     Currencies::Currency* Find(std::int32_t currencyId);
+    std::optional<std::int32_t> Balance(std::int32_t currencyId) const override;
 };
 
 } // namespace Kel::Managers

@@ -1,6 +1,6 @@
 #include "data/PrefIntData.h"
 
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 
 namespace Kel::Managers {
 

@@ -1,6 +1,6 @@
 #include "data/PrefsManager.h"
 
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

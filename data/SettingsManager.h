@@ -1,12 +1,14 @@
 #pragma once
 
+#include "services/PlayerSwitches.h"
+
 #include <string_view>
 
 namespace Kel::Managers {
 
 /// The player's three switches (vibration, sound effects, music), kept in the preference
 /// store as 1 (on) or 0 (off). Vibration changes are announced as VibrationChange.
-class SettingsManager {
+class SettingsManager : public PlayerSwitches {
 public:
     static constexpr std::string_view VibrationKey = "VibrationState";
     static constexpr std::string_view SoundFxKey = "SoundFxState";
@@ -16,11 +18,11 @@ public:
     /// VibrationChange with the vibration state so that everything subscribed shows it.
     void Initialize();
 
-    bool VibOn() const { return vibOn; }
+    bool VibOn() const override { return vibOn; }
     /// Stores the vibration switch and raises VibrationChange, also when it did not change.
     void ChangeVib(bool newVib);
 
-    bool SoundFx() const { return soundFx; }
+    bool SoundFx() const override { return soundFx; }
     /// Stores the sound switch and lets the audio manager play or drop sounds from now on;
     /// a sound already playing goes on.
     void SetSoundFx(bool value);

@@ -1,7 +1,7 @@
 #include "input/InputListener.h"
 
 #include "core/EventRunner.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 

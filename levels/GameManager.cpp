@@ -11,7 +11,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
-#include "game/archery/GameClassesReferences.h"
+#include "levels/LevelRegistry.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,7 +48,10 @@ void GameManager::LevelLoaded(const Events::EventArgs* args) {
     }
 
     Game::KelBehaviour::Initialize();
-    Bowline::GameClassesReferences::RegisterLoadedLevel();
+    // The first registry in the loaded scenes subscribes its level's controllers; scenes
+    // without one have nothing to subscribe.
+    if (LevelRegistry* registry = engine::Runtime::Current().Scenes().FindFirst<LevelRegistry>())
+        registry->RegisterAllClass();
 
     const ::EditorGameSettings* settings = main->EditorGameSettings();
     if (!settings || settings->controllerType == ControllerType::None) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/enemies/WaveInfos.h"
+#include "levels/WaveInfos.h"
 
 #include <vector>
 

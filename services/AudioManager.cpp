@@ -3,10 +3,10 @@
 #include "core/Callback.h"
 #include "core/EventManager.h"
 #include "core/MainManager.h"
-#include "data/SettingsManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "services/PlayerSwitches.h"
 #include "services/ScriptableAudio.h"
 
 #include <string>
@@ -94,7 +94,7 @@ Audio::AudioData* AudioManager::Find(AudioID audioEnum, const char* operation) {
 }
 
 bool AudioManager::SoundSwitch() {
-    if (const SettingsManager* settings = MainManager::Instance()->SettingsManager())
+    if (const Managers::PlayerSwitches* settings = MainManager::Instance()->PlayerSwitches())
         return settings->SoundFx();
     engine::Log::Error("AudioManager: there is no settings manager; sound effects stay on");
     return true;

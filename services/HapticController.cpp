@@ -1,16 +1,15 @@
 #include "services/HapticController.h"
 
 #include "core/MainManager.h"
-#include "data/SettingsManager.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticsDevice.h"
 #include "engine/runtime/Runtime.h"
+#include "services/PlayerSwitches.h"
 
 namespace Kel::Utility {
 
 void HapticController::Vibrate(HapticKind hapticType) {
-    const Managers::SettingsManager* settings =
-        Managers::MainManager::Instance()->SettingsManager();
+    const Managers::PlayerSwitches* settings = Managers::MainManager::Instance()->PlayerSwitches();
     if (!settings || !settings->VibOn())
         return;
     StartRoutine(VibrateRoutine(hapticType));

@@ -5,7 +5,7 @@
 #include "core/EditorGameSettings.h"
 #include "core/EventManager.h"
 #include "core/MainManager.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"

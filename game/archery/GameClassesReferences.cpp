@@ -37,10 +37,4 @@ void GameClassesReferences::RegisterAllClass() {
         engine::Log::Error("GameClassesReferences.RegisterAllClass: no ArcherAddController");
 }
 
-void GameClassesReferences::RegisterLoadedLevel() {
-    if (GameClassesReferences* registry =
-            engine::Runtime::Current().Scenes().FindFirst<GameClassesReferences>())
-        registry->RegisterAllClass();
-}
-
 } // namespace Kel::Bowline

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "levels/LevelRegistry.h"
 
 namespace Kel::Bowline {
 
@@ -18,7 +19,7 @@ class SkillSpecificCallController;
 /// The level's registry of its game controllers, so that they reach each other without
 /// searching the scene; once the level has loaded it subscribes them to the event bus, each
 /// subscription dropped again at the level's end. One per level scene.
-class GameClassesReferences : public engine::Component {
+class GameClassesReferences : public engine::Component, public Managers::LevelRegistry {
 public:
     /// The current level's registry; reads as empty once its level has been unloaded.
     static inline engine::Ref<GameClassesReferences> Instance;
@@ -38,11 +39,7 @@ public:
     /// Subscribes the controllers to the bus, in this order: the shot controller, the
     /// level-up controller, the spawner, then the archer controller. A missing controller is logged
     /// and skipped.
-    void RegisterAllClass();
-    /// RegisterAllClass on the first registry in the loaded scenes; run by the level flow once
-    /// a level has loaded, just before it starts the level (no start handler raises what the
-    /// controllers listen to). Scenes without a registry have nothing to subscribe.
-    static void RegisterLoadedLevel();
+    void RegisterAllClass() override;
 
 protected:
     /// Before any controller's first frame.

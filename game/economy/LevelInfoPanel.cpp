@@ -3,7 +3,7 @@
 #include "core/Callback.h"
 #include "core/EventManager.h"
 #include "core/MainManager.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

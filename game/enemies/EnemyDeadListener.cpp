@@ -17,7 +17,6 @@
 #include "levels/LevelInfo.h"
 #include "services/HapticController.h"
 #include "services/PoolingManager.h"
-#include "ui/MenuManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +37,7 @@ void EnemyDeadListener::OnStart() {
             levelUpController = registry->LevelUpController;
     // The menu's panel, unless the level set its own.
     if (!levelInfoPanel)
-        if (Managers::MenuManager* menu = Managers::MainManager::Instance()->MenuManager())
-            levelInfoPanel = menu->LevelInfoPanel;
+        levelInfoPanel = Managers::MainManager::Instance()->LevelInfoPanel();
     GetTotalEnemy();
 }
 

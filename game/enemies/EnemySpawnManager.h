@@ -7,7 +7,7 @@
 #include "engine/timers/Subscription.h"
 #include "game/enemies/SpawnParent.h"
 #include "game/enemies/SpawnPoint.h"
-#include "game/enemies/WaveInfos.h"
+#include "levels/WaveInfos.h"
 #include "services/PoolID.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/enemies/SpawnPointArea.h"
+#include "levels/SpawnPointArea.h"
 
 namespace Kel::Bowline {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
-#include "game/enemies/SpawnPointArea.h"
+#include "levels/SpawnPointArea.h"
 
 #include <vector>
 

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LevelInfoPanel.h"
-#include "ui/MenuManager.h"
 
 #include <cmath>
 #include <string>
@@ -36,8 +35,7 @@ void LevelUpController::OnStart() {
 void LevelUpController::GetProgress() {
     // The menu's panel, unless the level set its own.
     if (!levelInfoPanel)
-        if (Managers::MenuManager* menu = Managers::MainManager::Instance()->MenuManager())
-            levelInfoPanel = menu->LevelInfoPanel;
+        levelInfoPanel = Managers::MainManager::Instance()->LevelInfoPanel();
     if (levelInfoPanel) {
         levelText = levelInfoPanel->LevelText;
         levelProgressImage = levelInfoPanel->LevelProgressImage;

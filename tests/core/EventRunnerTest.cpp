@@ -3,8 +3,8 @@
 
 #include "core/EventManager.h"
 #include "core/EventRunner.h"
+#include "core/Preferences.h"
 #include "core/Vector3Args.h"
-#include "data/Preferences.h"
 #include "engine/core/Log.h"
 
 #include <functional>

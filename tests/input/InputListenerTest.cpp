@@ -2,7 +2,7 @@
 
 #include "core/Callback.h"
 #include "core/EventManager.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

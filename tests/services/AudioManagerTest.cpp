@@ -3,7 +3,7 @@
 #include "core/AssetManager.h"
 #include "core/EventManager.h"
 #include "core/MainManager.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "data/SettingsManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"

@@ -4,7 +4,7 @@
 
 #include "core/BoolArgs.h"
 #include "core/EventRunner.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "ui/CurrencyUI.h"
 

@@ -2,7 +2,7 @@
 
 #include "ArcherBlockFixture.h"
 #include "core/EventRunner.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "game/ExpectNear.h"
 #include "game/archery/ArrowSkill.h"
 

@@ -4,7 +4,7 @@
 #include "core/EventManager.h"
 #include "core/EventRunner.h"
 #include "core/MainManager.h"
-#include "data/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/SpawnInfo.h"
+#include "levels/SpawnInfo.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/SpawnPointArea.h"
+#include "levels/SpawnPointArea.h"
 #include "services/PoolID.h"
 
 #include <vector>

@@ -16,6 +16,9 @@
 #include "game/archery/PlayerShotController.h"
 #include "game/archery/ShotCalculator.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/skills/CardPanel.h"
+#include "game/skills/SkillCard.h"
+#include "game/skills/Skills.h"
 #include "ui/FailPanel.h"
 #include "ui/PanelManager.h"
 #include "ui/WinPanel.h"
@@ -44,6 +47,7 @@ constexpr double LongestHold = 8.0;
 constexpr double RetapTime = 1.0;
 /// A finger taps an ad's close button again if the ad is still up this many frames later.
 constexpr int FramesBetweenAdTaps = 20;
+constexpr int FramesBetweenCardTaps = 10;
 /// Enemies taken from their pool wait far behind the archers until they appear; anything
 /// this far back is not on the field.
 constexpr float BehindTheField = -20.0f;
@@ -107,6 +111,8 @@ void Bot::AfterFrame() {
         return;
     }
     if (TapTheAdCloseButton())
+        return;
+    if (TapAnOfferedCard())
         return;
     GameClassesReferences* level = GameClassesReferences::Instance.Get();
     switch (phase_) {
@@ -276,6 +282,48 @@ bool Bot::TapTheAdCloseButton() {
     adTapWait_ = FramesBetweenAdTaps;
     if (const auto* rect = close->Owner().GetComponent<engine::RectTransform>())
         Press(rect->ScreenRect().Center(), false);
+    return true;
+}
+
+namespace {
+
+// Elemental arrows first (they ride on every charged volley), then whatever has most levels.
+int CardWorth(const Kel::Bowline::Skills& skill) {
+    const bool arrow = skill.Update2Values.size() > 0 && !skill.Active;
+    return (arrow ? 1000 : 0) + skill.SkillLevel * 10 + (skill.Active ? 5 : 0);
+}
+
+} // namespace
+
+bool Bot::TapAnOfferedCard() {
+    auto* panel = runtime_.Scenes().FindFirst<Kel::Bowline::CardPanel>();
+    if (!panel || !panel->cardSelectOpen) {
+        cardTapWait_ = 0;
+        return false;
+    }
+    // The level-up came in the middle of a hold: the volley goes, then the card.
+    if (holding_) {
+        Release();
+        return true;
+    }
+    if (cardTapWait_ > 0) {
+        --cardTapWait_;
+        return true;
+    }
+    if (panel->alpha < 1.0f)
+        return true;
+    Kel::Bowline::SkillCard* best = nullptr;
+    for (Kel::Bowline::SkillCard* card : {panel->leftSkillCard.Get(), panel->rightSkillCard.Get()})
+        if (card && card->TargetSkill &&
+            (!best || CardWorth(*card->TargetSkill) > CardWorth(*best->TargetSkill)))
+            best = card;
+    const auto* rect = best ? best->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect)
+        return true;
+    engine::Log::Info("Bot: took the card " + best->TargetSkill->Name + " (level " +
+                      std::to_string(best->TargetSkill->SkillLevel + 1) + ")");
+    Press(rect->ScreenRect().Center(), false);
+    cardTapWait_ = FramesBetweenCardTaps;
     return true;
 }
 

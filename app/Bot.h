@@ -21,9 +21,11 @@ namespace app {
 /// enemy nearest the archers (led by how far it walks while the arrows fly) — at once when
 /// that enemy already stands in the target box, where the volley homes — and taps the win
 /// panel's next-level button, the fail panel's retry button or an ad's close button when one
-/// shows. It only looks at the game and pushes presses and releases into the runtime's
-/// pointer input; the game sees them at the start of the next frame. Each level's result goes
-/// to the log as one line ("Bot: level 1 won after 74.2 s").
+/// shows. At a level-up it lets go of any hold and, once the cards are fully shown, takes a
+/// card: a new elemental arrow before anything else, then the skill it has most levels in. It only
+/// looks at the game and pushes presses and releases into the runtime's pointer input; the game
+/// sees them at the start of the next frame. Each level's result goes to the log as one line ("Bot:
+/// level 1 won after 74.2 s").
 class Bot {
 public:
     /// How one level ended, in game seconds from the moment it showed to the moment it ended.
@@ -56,6 +58,9 @@ private:
                    const Kel::Bowline::EnemyBase& enemy) const;
     /// The close button of a full-screen ad, tapped once it shows; true while an ad is up.
     bool TapTheAdCloseButton();
+    /// A card of the level-up choice, tapped once the cards are fully shown; true while the
+    /// choice is open.
+    bool TapAnOfferedCard();
     /// `aiming`: the press is a hold over the field, not a tap on a button.
     void Press(engine::Vector2 at, bool aiming);
     void Release();
@@ -78,6 +83,9 @@ private:
     /// Frames to go before an ad's close button is tapped again.
     int adTapWait_ = 0;
     bool tapped_ = false;
+    /// Frames to go before a card is tapped again: the choice stops the game's clock, and a
+    /// second level-up may open the next choice as soon as the first is taken.
+    int cardTapWait_ = 0;
 };
 
 } // namespace app

@@ -49,6 +49,7 @@ public:
     void ArrowContact(engine::Transform&, float) override {}
     void Damage(float, engine::Vector3) override {}
     engine::Transform* GetPreciseTarget() override { return hitPoint.Get(); }
+    void ContinuousDamageAction(float, float, std::int32_t, Kel::Managers::Pool::PoolID) override {}
 };
 
 class ArcheryBench {

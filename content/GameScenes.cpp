@@ -13,6 +13,8 @@
 #include "content/MenuContent.h"
 #include "content/PoolTemplates.h"
 #include "content/PoolingDataLoader.h"
+#include "content/SkillDataLoader.h"
+#include "content/SkillIcons.h"
 #include "content/SoundDataLoader.h"
 #include "content/Stage.h"
 #include "core/AssetManager.h"
@@ -115,6 +117,7 @@ Kel::InputSystem::Joystick* AddHoldJoystick(engine::SceneObject& root) {
 GameContent LoadGameContent() {
     GameContent content;
     AddSprites(content.sources);
+    AddSkillIcons(content.sources);
     // Before the default pool templates, which keep a template already registered under a kind.
     AddCurrencyTemplates(content.sources);
     AddEnemyTemplates(content.sources, LoadEnemyDataFile());
@@ -127,7 +130,7 @@ GameContent LoadGameContent() {
     std::vector<std::string> levelScenes;
     for (const auto& level : content.levels->scenes)
         levelScenes.push_back(level.ScenePath());
-    content.levelData = LoadLevelDataFile(levelScenes);
+    content.levelData = LoadLevelDataFile(levelScenes, LoadSkillDataFile(content.sources));
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
     return content;

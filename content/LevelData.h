@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/SkillData.h"
 #include "engine/math/Vector3.h"
 #include "game/enemies/SpawnPoint.h"
 #include "levels/WaveInfos.h"
@@ -11,7 +12,7 @@ namespace content {
 
 /// What a designer authors for one level scene in assets/levels.json: its variants with their
 /// waves, the spawn areas the waves are placed on, the archer tiles, the hazards on the lanes
-/// and the player's level-up thresholds.
+/// the player's level-up thresholds and the skills on offer.
 struct LevelData {
     /// A trigger on the field that hurts every enemy walking into it.
     struct Hazard {
@@ -29,6 +30,10 @@ struct LevelData {
     /// Experience of the first level-up and the constant part of every further step.
     float targetExp = 2.0f;
     float consNumber = 5.0f;
+    /// The skills on offer at level-ups, in authored order.
+    std::vector<SkillData> skills;
+    /// How many different skills the player can take in the level.
+    int newSkillLimit = 5;
     /// Each area's spawn positions in world space, in position order.
     std::vector<Kel::Bowline::SpawnPoint> spawnAreas;
     std::vector<Hazard> hazards;

@@ -1,6 +1,7 @@
 #include "content/LevelDataLoader.h"
 
 #include "content/LevelLayout.h"
+#include "content/MenuContent.h"
 #include "services/PoolID.h"
 
 #include <algorithm>
@@ -164,13 +165,52 @@ std::vector<LevelData::Hazard> ReadHazards(const DataReader& list) {
     return hazards;
 }
 
-LevelData ReadLevel(const DataReader& entry) {
+std::vector<SkillData> ReadSkillsOnOffer(const DataReader& list,
+                                         const std::vector<SkillData>& catalogue) {
+    const std::vector<std::string_view> names(SkillKindNames.begin(), SkillKindNames.end());
+    std::vector<SkillData> offered;
+    for (const DataReader& entry : list.Array()) {
+        const auto kind = static_cast<SkillKind>(entry.Choice(names));
+        const std::string name(SkillKindName(kind));
+        if (!IsPlayable(kind))
+            Complain(entry, "a skill the game can play; \"" + name +
+                                "\" has no behaviour yet and cannot be offered");
+        for (const SkillData& earlier : offered)
+            if (earlier.kind == kind)
+                Complain(entry, "\"" + name + "\" is on offer already");
+        const auto found =
+            std::find_if(catalogue.begin(), catalogue.end(),
+                         [kind](const SkillData& skill) { return skill.kind == kind; });
+        if (found == catalogue.end())
+            Complain(entry, "a skill of the skill data; \"" + name + "\" has no entry there");
+        offered.push_back(*found);
+    }
+    return offered;
+}
+
+LevelData ReadLevel(const DataReader& entry, const std::vector<SkillData>& catalogue) {
     LevelData level;
     level.scene = entry["scene"].Name();
     level.archerTiles = entry["archerTiles"].Int(1, LevelLayout::MaxArcherTiles);
     level.targetExp = entry["targetExp"].Float(0.001f, std::numeric_limits<float>::max());
     level.consNumber = entry["consNumber"].Float(0.0f, std::numeric_limits<float>::max());
     level.spawnAreas = ReadSpawnAreas(entry["spawnAreas"]);
+    const DataReader limit = entry["newSkillLimit"];
+    level.newSkillLimit = limit.Int(0, std::numeric_limits<int>::max());
+    // Once the limit is reached the cards offer two different skills already taken.
+    if (level.newSkillLimit < 2)
+        Complain(limit, "at least 2, so that the upgrades offered after the limit are two "
+                        "different skills");
+    if (level.newSkillLimit > SkillSymbolSlotCount)
+        Complain(limit, "at most " + std::to_string(SkillSymbolSlotCount) +
+                            ", the number of symbol slots in the skill row");
+    const DataReader skills = entry["skills"];
+    level.skills = ReadSkillsOnOffer(skills, catalogue);
+    // Two new skills must be left to offer until the limit is reached.
+    if (static_cast<int>(level.skills.size()) < level.newSkillLimit + 1)
+        Complain(skills, "at least newSkillLimit + 1 = " + std::to_string(level.newSkillLimit + 1) +
+                             " skills, so that every level-up has two different cards; found " +
+                             std::to_string(level.skills.size()));
     if (auto hazards = entry.Optional("hazards"))
         level.hazards = ReadHazards(*hazards);
     const DataReader variants = entry["variants"];
@@ -185,14 +225,15 @@ LevelData ReadLevel(const DataReader& entry) {
 } // namespace
 
 std::vector<LevelData> LoadLevelData(const DataReader& data,
-                                     const std::vector<std::string>& levelScenes) {
+                                     const std::vector<std::string>& levelScenes,
+                                     const std::vector<SkillData>& skills) {
     if (!data.IsObject())
         data.Fail("an object with the list levels");
     const DataReader list = data["levels"];
     std::vector<LevelData> read;
     std::vector<DataReader> entries = list.Array();
     for (const DataReader& entry : entries) {
-        LevelData level = ReadLevel(entry);
+        LevelData level = ReadLevel(entry, skills);
         const DataReader scene = entry["scene"];
         if (std::find(levelScenes.begin(), levelScenes.end(), level.scene) == levelScenes.end())
             Complain(scene, "one of the level scenes of the level manager; \"" + level.scene +
@@ -215,12 +256,15 @@ std::vector<LevelData> LoadLevelData(const DataReader& data,
 }
 
 std::vector<LevelData> LoadLevelDataFile(const std::filesystem::path& file,
-                                         const std::vector<std::string>& levelScenes) {
-    return LoadLevelData(DataReader::Load(file), levelScenes);
+                                         const std::vector<std::string>& levelScenes,
+                                         const std::vector<SkillData>& skills) {
+    return LoadLevelData(DataReader::Load(file), levelScenes, skills);
 }
 
-std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes) {
-    return LoadLevelDataFile(std::filesystem::path(BOWLINE_ASSET_DIR) / "levels.json", levelScenes);
+std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes,
+                                         const std::vector<SkillData>& skills) {
+    return LoadLevelDataFile(std::filesystem::path(BOWLINE_ASSET_DIR) / "levels.json", levelScenes,
+                             skills);
 }
 
 } // namespace content

@@ -13,12 +13,18 @@ namespace content {
 /// `levelScenes`, in that order. Throws DataError naming the file and the field when a value
 /// is missing, of the wrong kind or out of range, and when the waves could never be cleared:
 /// a group on an area the level has not laid out, a group with more enemies than its area has
-/// positions, a wave without enemies, or a level scene without an entry.
+/// positions, a wave without enemies, or a level scene without an entry. Each level names its
+/// "skills" on offer (skills of `skills` that the game can play, each once) and its
+/// "newSkillLimit": at least 2 and at most the skill row's slots, with at least one skill
+/// more on offer than the limit, so that every level-up has two different cards to show.
 std::vector<LevelData> LoadLevelData(const DataReader& data,
-                                     const std::vector<std::string>& levelScenes);
+                                     const std::vector<std::string>& levelScenes,
+                                     const std::vector<SkillData>& skills);
 std::vector<LevelData> LoadLevelDataFile(const std::filesystem::path& file,
-                                         const std::vector<std::string>& levelScenes);
+                                         const std::vector<std::string>& levelScenes,
+                                         const std::vector<SkillData>& skills);
 /// The game's own file, assets/levels.json.
-std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes);
+std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes,
+                                         const std::vector<SkillData>& skills);
 
 } // namespace content

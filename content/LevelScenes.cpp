@@ -6,6 +6,7 @@
 #include "content/LevelAiming.h"
 #include "content/LevelData.h"
 #include "content/LevelEnemies.h"
+#include "content/LevelSkills.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "game/archery/ArcherAddController.h"
@@ -18,6 +19,7 @@
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/SkillSpecificCallController.h"
 #include "game/skills/LevelUpController.h"
+#include "game/skills/SkillManager.h"
 #include "levels/LevelController.h"
 #include "levels/LevelInfo.h"
 #include "levels/LevelLoader.h"
@@ -103,6 +105,7 @@ void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level) {
     levelUp->targetExp = level.targetExp;
     levelUp->consNumber = level.consNumber;
     registry->LevelUpController = levelUp;
+    registry->SkillManager = BuildLevelSkills(root, level);
 
     auto* setUp = AddController<ArcherSetUp>(root, "Archer Set Up");
     setUp->archerAddController = archers;

@@ -12,6 +12,10 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "game/skills/CardPanel.h"
+#include "game/skills/SkillCard.h"
+#include "game/skills/SkillPanel.h"
+#include "game/skills/SkillSymbol.h"
 #include "input/InputListener.h"
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
@@ -346,6 +350,101 @@ void AddHints(SceneObject& canvas, Kel::Managers::MenuManager& menu) {
     menu.InputListener = listener;
 }
 
+// The row of taken skills under the level bars: a plate per slot, the symbol, and over it
+// the same symbol darkened by its cooldown, a pie that shrinks as the skill recharges.
+Kel::Bowline::SkillPanel* AddSkillRow(SceneObject& gamePanel) {
+    constexpr float Slot = 120.0f;
+    constexpr float Gap = 16.0f;
+    const float width = SkillSymbolSlotCount * Slot + (SkillSymbolSlotCount - 1) * Gap;
+    SceneObject* row = Ui("Skill Panel", gamePanel, At(0.5f, 1.0f, {0, -410}, {width, Slot}));
+    auto* panel = row->AddComponent<Kel::Bowline::SkillPanel>();
+    const auto plate = engine::SpriteFactory::Circle(Slot / 2);
+    for (int i = 0; i < SkillSymbolSlotCount; ++i) {
+        const float x = -width / 2 + Slot / 2 + static_cast<float>(i) * (Slot + Gap);
+        SceneObject* slot =
+            Ui("Skill Symbol " + std::to_string(i + 1), *row, At(0.5f, 0.5f, {x, 0}, {Slot, Slot}));
+        auto* symbol = slot->AddComponent<Kel::Bowline::SkillSymbol>();
+        AddImage(*Ui("Plate", *slot, Fill()), plate, Plate);
+        const Box inner = At(0.5f, 0.5f, {}, {Slot - 18, Slot - 18});
+        symbol->SkillSymbolImage = AddImage(*Ui("Symbol", *slot, inner), nullptr, White);
+        engine::Image* cooldown = AddImage(*Ui("Cooldown", *slot, inner), nullptr, Shadow);
+        cooldown->SetColour({0.05f, 0.06f, 0.1f, 0.72f});
+        cooldown->SetType(engine::Image::Type::Filled);
+        cooldown->SetFillMethod(engine::Image::FillMethod::Radial360);
+        cooldown->SetFillOrigin(engine::Image::FillOrigin::Top);
+        cooldown->SetFillAmount(0.0f);
+        symbol->SkillProgressImage = cooldown;
+        panel->SkillSymbols.emplace_back(symbol);
+        slot->SetActive(false);
+    }
+    return panel;
+}
+
+// One card: its level in a badge, the picture, the name, a line of description and the two
+// values with what taking the card adds. The whole card is the button.
+template <class Press>
+Kel::Bowline::SkillCard* AddSkillCard(const std::string& name, SceneObject& panel, float x,
+                                      Press press) {
+    const Vector2 size{540, 900};
+    SceneObject* object = AddButton(name, panel, At(0.5f, 0.5f, {x, -60}, size), Card, 56, press);
+    // Cards rest at 0.85 and pop to full size when pressed.
+    object->GetTransform().SetLocalScale(engine::Vector3::One() * 0.85f);
+    auto* card = object->AddComponent<Kel::Bowline::SkillCard>();
+    AddImage(*Ui("Frame", *object, At(0.5f, 1.0f, {0, -230}, {300, 300})),
+             engine::SpriteFactory::Circle(150), Plate);
+    card->CardImage =
+        AddImage(*Ui("Picture", *object, At(0.5f, 1.0f, {0, -230}, {260, 260})), nullptr, White);
+    SceneObject* badge = Ui("Level", *object, At(0.0f, 1.0f, {86, -86}, {120, 120}));
+    AddImage(*badge, engine::SpriteFactory::Circle(60), Gold);
+    AddText(*Ui("Caption", *badge, At(0.5f, 1.0f, {0, -28}, {120, 30})), "LV", 24, Ink);
+    card->SkillLevelText =
+        AddText(*Ui("Number", *badge, At(0.5f, 0.5f, {0, -12}, {120, 70})), "1", 56, Ink);
+    card->SkillName =
+        AddText(*Ui("Name", *object, At(0.5f, 1.0f, {0, -440}, {520, 80})), "", 54, White);
+    card->GeneralInfo = AddText(*Ui("Description", *object, At(0.5f, 1.0f, {0, -515}, {520, 60})),
+                                "", 30, Pale, false);
+    const auto valueRow = [&](const char* rowName, float y, engine::Ref<engine::Text>& label,
+                              engine::Ref<engine::Text>& increment) {
+        SceneObject* row = Ui(rowName, *object, At(0.5f, 0.0f, {0, y}, {480, 96}));
+        AddImage(*row, Rounded({480, 96}, 30), Plate);
+        engine::Text* text =
+            AddText(*Ui("Value", *row, At(0.0f, 0.5f, {175, 0}, {320, 80})), "", 34, White, false);
+        text->SetAlignment(engine::Text::Alignment::MiddleLeft);
+        label = text;
+        engine::Text* more =
+            AddText(*Ui("Increment", *row, At(1.0f, 0.5f, {-80, 0}, {140, 80})), "", 38, Go);
+        more->SetAlignment(engine::Text::Alignment::MiddleRight);
+        increment = more;
+    };
+    valueRow("First Value", 290, card->SkillInfo1, card->SkillInfo1UpdateValue);
+    valueRow("Second Value", 180, card->SkillInfo2, card->SkillInfo2UpdateValue);
+    AddText(*Ui("Take", *object, At(0.5f, 0.0f, {0, 70}, {480, 60})), "TAP TO TAKE", 34, Gold);
+    return card;
+}
+
+// The level-up choice: a dim that takes the pointer while the cards are up, a title and the
+// two cards. Hidden until a level-up calls it.
+Kel::Bowline::CardPanel* AddCardPanel(SceneObject& canvas, engine::CanvasGroup& gamePanelGroup) {
+    SceneObject* object = Ui("Card Panel", canvas, Fill());
+    AddGroup(*object, false);
+    object->AddComponent<engine::Image>()->SetColour(Dim);
+    auto* panel = object->AddComponent<Kel::Bowline::CardPanel>();
+    panel->gamePanelCanvasGroup = &gamePanelGroup;
+    AddLabel("Title", *object, At(0.5f, 0.5f, {0, 560}, {1000, 140}), "LEVEL UP!", 110, Gold);
+    AddText(*Ui("Line", *object, At(0.5f, 0.5f, {0, 465}, {1000, 70})), "Choose a skill", 48, Pale,
+            false);
+    const engine::Ref<Kel::Bowline::CardPanel> self = panel;
+    panel->leftSkillCard = AddSkillCard("Left Card", *object, -265, [self] {
+        if (self)
+            self->LeftCardSelect();
+    });
+    panel->rightSkillCard = AddSkillCard("Right Card", *object, 265, [self] {
+        if (self)
+            self->RightCardSelect();
+    });
+    return panel;
+}
+
 } // namespace
 
 Kel::Managers::MenuManager* BuildMenu(engine::Scene& scene) {
@@ -357,7 +456,12 @@ Kel::Managers::MenuManager* BuildMenu(engine::Scene& scene) {
     GamePanel* game = AddGamePanel(*hud);
     menu->gamePanel = game;
     menu->LevelInfoPanel = AddLevelInfo(game->Owner());
+    menu->SkillPanel = AddSkillRow(game->Owner());
     AddHints(*hud, *menu);
+
+    // Over the money rewards, under the end panels.
+    SceneObject* cards = AddCanvas(scene, "Card Canvas", 15);
+    menu->CardPanel = AddCardPanel(*cards, *game->Owner().GetComponent<engine::CanvasGroup>());
 
     SceneObject* ends = AddCanvas(scene, "Panel Canvas", 20);
     menu->successPanel =

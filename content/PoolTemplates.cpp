@@ -1,7 +1,10 @@
 #include "content/PoolTemplates.h"
 
+#include "content/SoundClips.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "services/EffectSound.h"
 #include "services/PoolElement.h"
 #include "services/PoolID.h"
 
@@ -28,29 +31,113 @@ bool IsEffect(PoolID kind) {
     }
 }
 
-// A small puff that the pool starts when it hands the effect out; the burning effect keeps
-// going until its enemy puts it out.
-engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
+// A one-shot effect: one burst when the pool starts it, back to its pool once it is over.
+engine::ParticleSystem::Settings Burst(int count, float duration) {
     engine::ParticleSystem::Settings settings;
     settings.playOnEnable = false;
-    settings.startSpeed = {1.0f, 3.0f};
-    settings.startSize = {0.1f, 0.3f};
+    settings.duration = duration;
+    settings.looping = false;
+    settings.emissionRate = 0.0f;
+    settings.bursts = {{0.0f, count}};
     settings.shape.kind = engine::ParticleSystem::Shape::Kind::Sphere;
-    settings.shape.radius = 0.2f;
-    if (kind == PoolID::FireContinuousFx) {
-        settings.duration = 1.0f;
+    settings.simulationSpace = engine::ParticleSystem::Space::World;
+    settings.disableWhenDone = true;
+    return settings;
+}
+
+// Each kind looks its own, so that a player tells a bomb from lightning or fire at a
+// glance: colour, size, spread and how the particles move.
+engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
+    using engine::Color;
+    engine::ParticleSystem::Settings settings = Burst(12, 0.5f);
+    switch (kind) {
+    case PoolID::BombExplosion:
+        // A wide fireball that darkens into smoke and drifts up.
+        settings = Burst(70, 1.0f);
+        settings.shape.radius = 0.5f;
+        settings.startSpeed = {2.5f, 6.5f};
+        settings.startSize = {0.35f, 0.8f};
+        settings.startLifetime = {0.4f, 0.9f};
+        settings.startColour = {1.0f, 0.82f, 0.3f, 1.0f};
+        settings.endColour = Color{0.25f, 0.2f, 0.2f, 0.0f};
+        settings.gravity = -1.5f;
+        break;
+    case PoolID::FireExplosion:
+        settings = Burst(45, 0.8f);
+        settings.shape.radius = 0.35f;
+        settings.startSpeed = {1.5f, 4.5f};
+        settings.startSize = {0.25f, 0.55f};
+        settings.startLifetime = {0.35f, 0.7f};
+        settings.startColour = {1.0f, 0.5f, 0.12f, 1.0f};
+        settings.endColour = Color{0.7f, 0.08f, 0.02f, 0.0f};
+        settings.gravity = -4.0f;
+        break;
+    case PoolID::Lightning:
+        // A bright blue-white column that shoots up from the strike, with sparks round it.
+        settings = Burst(40, 0.35f);
+        settings.bursts = {{0.0f, 40}, {0.08f, 30}, {0.16f, 20}};
+        settings.shape.radius = 0.12f;
+        settings.startSpeed = {0.2f, 1.2f};
+        settings.startSize = {0.12f, 0.3f};
+        settings.startLifetime = {0.15f, 0.3f};
+        settings.startColour = {0.8f, 0.92f, 1.0f, 1.0f};
+        settings.endColour = Color{0.35f, 0.45f, 1.0f, 0.0f};
+        settings.gravity = -90.0f;
+        break;
+    case PoolID::FireArrowHit:
+        // Flames licking up from the hit.
+        settings = Burst(25, 0.7f);
+        settings.shape.radius = 0.15f;
+        settings.startSpeed = {0.8f, 2.2f};
+        settings.startSize = {0.15f, 0.35f};
         settings.startLifetime = {0.3f, 0.6f};
-        settings.emissionRate = 20.0f;
-    } else {
-        settings.duration = 0.5f;
-        settings.looping = false;
+        settings.startColour = {1.0f, 0.75f, 0.2f, 1.0f};
+        settings.endColour = Color{0.9f, 0.15f, 0.05f, 0.0f};
+        settings.gravity = -5.0f;
+        break;
+    case PoolID::FireContinuousFx:
+        // Burns on its enemy until the enemy puts it out; rides along with it.
+        settings = Burst(0, 1.0f);
+        settings.looping = true;
+        settings.bursts.clear();
+        settings.emissionRate = 30.0f;
+        settings.disableWhenDone = false;
+        settings.simulationSpace = engine::ParticleSystem::Space::Local;
+        settings.shape.radius = 0.25f;
+        settings.startSpeed = {0.3f, 1.0f};
+        settings.startSize = {0.15f, 0.35f};
+        settings.startLifetime = {0.3f, 0.6f};
+        settings.startColour = {1.0f, 0.6f, 0.15f, 1.0f};
+        settings.endColour = Color{0.8f, 0.1f, 0.02f, 0.0f};
+        settings.gravity = -4.0f;
+        break;
+    default:
+        // ArrowHit: a few pale splinters.
+        settings.shape.radius = 0.1f;
+        settings.startSpeed = {1.0f, 3.0f};
+        settings.startSize = {0.08f, 0.2f};
         settings.startLifetime = {0.2f, 0.4f};
-        settings.emissionRate = 0.0f;
-        settings.bursts = {{0.0f, 12}};
-        // Back to its pool once the puff is over.
-        settings.disableWhenDone = true;
+        settings.startColour = {0.95f, 0.92f, 0.85f, 1.0f};
+        settings.endColour = Color{0.6f, 0.5f, 0.4f, 0.0f};
+        settings.gravity = 6.0f;
+        break;
     }
     return settings;
+}
+
+// The strikes are heard too; a plain hit already has the enemy's hit sound.
+const char* EffectClipName(PoolID kind) {
+    switch (kind) {
+    case PoolID::BombExplosion:
+    case PoolID::FireExplosion:
+        return "bomb_blast";
+    case PoolID::Lightning:
+        return "lightning_crack";
+    case PoolID::FireArrowHit:
+        return "fire_burst";
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -63,15 +150,22 @@ void AddPoolTemplates(AssetSources& sources) {
             continue;
         // Copies start inactive: a pool hands them out by activating them.
         sources.templates.emplace(
-            name, std::make_shared<const engine::ObjectTemplate>(
-                      name,
-                      [kind](engine::SceneObject& root) {
-                          root.AddComponent<Kel::Managers::Pool::PoolElement>();
-                          if (IsEffect(kind))
-                              root.AddComponent<engine::ParticleSystem>()->SetSettings(
-                                  EffectSettings(kind));
-                      },
-                      false));
+            name,
+            std::make_shared<const engine::ObjectTemplate>(
+                name,
+                [kind](engine::SceneObject& root) {
+                    root.AddComponent<Kel::Managers::Pool::PoolElement>();
+                    if (!IsEffect(kind))
+                        return;
+                    root.AddComponent<engine::ParticleSystem>()->SetSettings(EffectSettings(kind));
+                    if (const char* clip = EffectClipName(kind)) {
+                        static const auto clips = MakeSoundClips();
+                        root.AddComponent<engine::AudioSource>();
+                        root.AddComponent<Kel::Managers::Pool::EffectSound>()->clip =
+                            clips.at(clip);
+                    }
+                },
+                false));
     }
 }
 

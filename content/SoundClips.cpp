@@ -58,6 +58,46 @@ Samples ArrowFly() {
     return air;
 }
 
+// A deep boom: a falling low tone under a long rumble of dark noise.
+Samples BombBlast() {
+    Samples boom = Sweep(Waveform::Sine, 110, 32, 0.9f, Rate, SweepShape::Exponential);
+    ApplyDecay(boom, Rate, 0.22f);
+    Samples rumble = Noise(0.9f, Rate, 53, 0.9f);
+    ApplyLowPass(rumble, Rate, 420);
+    ApplyLowPass(rumble, Rate, 600);
+    ApplyDecay(rumble, Rate, 0.18f);
+    Samples blast = Mix({boom, rumble});
+    ApplyAdsr(blast, Rate, 0.004f, 0.0f, 1.0f, 0.2f);
+    Normalize(blast, 0.95f);
+    return blast;
+}
+
+// A crack: a bright burst of noise and a buzzing saw that drops fast.
+Samples LightningCrack() {
+    Samples crack = Noise(0.5f, Rate, 71, 1.0f);
+    ApplyDecay(crack, Rate, 0.04f);
+    Samples zap = Sweep(Waveform::Saw, 1400, 180, 0.5f, Rate, SweepShape::Exponential);
+    ApplyDecay(zap, Rate, 0.08f);
+    Samples thunder = Noise(0.5f, Rate, 73, 0.5f);
+    ApplyLowPass(thunder, Rate, 300);
+    Samples strike = Mix({crack, zap, thunder});
+    ApplyAdsr(strike, Rate, 0.001f, 0.0f, 1.0f, 0.12f);
+    Normalize(strike, 0.85f);
+    return strike;
+}
+
+// Flame catching: a soft noise swelling in and out, mid-bright.
+Samples FireBurst() {
+    Samples roar = Noise(0.45f, Rate, 89, 0.8f);
+    ApplyLowPass(roar, Rate, 1800);
+    Samples crackle = Noise(0.45f, Rate, 97, 0.3f);
+    ApplyDecay(crackle, Rate, 0.06f);
+    Samples flame = Mix({roar, crackle});
+    ApplyAdsr(flame, Rate, 0.05f, 0.1f, 0.5f, 0.2f);
+    Normalize(flame, 0.7f);
+    return flame;
+}
+
 } // namespace
 
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips() {
@@ -69,6 +109,9 @@ std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> Mak
     add("bow_release", BowRelease());
     add("arrow_hit", ArrowHit());
     add("arrow_fly", ArrowFly());
+    add("bomb_blast", BombBlast());
+    add("lightning_crack", LightningCrack());
+    add("fire_burst", FireBurst());
     return clips;
 }
 

@@ -11,7 +11,9 @@ namespace content {
 
 /// The game's sound effects, made in code, by the clip name the sound data refers to:
 /// "bow_stretch" (the creak of a drawn bow), "bow_release" (the string's twang),
-/// "arrow_hit" (a dull thud on an enemy) and "arrow_fly" (the whoosh of a volley).
+/// "arrow_hit" (a dull thud on an enemy), "arrow_fly" (the whoosh of a volley), and the
+/// elemental strikes "bomb_blast" (a deep boom), "lightning_crack" (a sharp electric crack)
+/// and "fire_burst" (a short roar of flame).
 /// Every call makes the same samples.
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips();
 

@@ -11,6 +11,8 @@
 #include "engine/runtime/Runtime.h"
 #include "game/economy/LevelInfoPanel.h"
 #include "game/economy/MoneyManager.h"
+#include "game/skills/CardPanel.h"
+#include "game/skills/SkillPanel.h"
 #include "input/InputManager.h"
 #include "levels/GameManager.h"
 #include "services/AudioManager.h"
@@ -133,6 +135,16 @@ Managers::PlayerSwitches* MainManager::PlayerSwitches() const {
 Bowline::LevelInfoPanel* MainManager::LevelInfoPanel() const {
     Managers::MenuManager* menu = menuManager.Get();
     return menu ? menu->LevelInfoPanel.Get() : nullptr;
+}
+
+Bowline::SkillPanel* MainManager::SkillPanel() const {
+    Managers::MenuManager* menu = menuManager.Get();
+    return menu ? menu->SkillPanel.Get() : nullptr;
+}
+
+Bowline::CardPanel* MainManager::CardPanel() const {
+    Managers::MenuManager* menu = menuManager.Get();
+    return menu ? menu->CardPanel.Get() : nullptr;
 }
 
 Managers::PoolingManager* MainManager::PoolingManager() const {

@@ -17,8 +17,10 @@ class RemoteConfigManager;
 }
 
 namespace Kel::Bowline {
+class CardPanel;
 class LevelInfoPanel;
 class MoneyManager;
+class SkillPanel;
 class TimeManager;
 } // namespace Kel::Bowline
 
@@ -80,6 +82,10 @@ public:
     void SetMenuManager(Managers::MenuManager* menu);
     /// The menu's level information panel (level bar and texts); null without a menu or panel.
     Bowline::LevelInfoPanel* LevelInfoPanel() const;
+    /// The menu's row of taken skills; null without a menu or panel.
+    Bowline::SkillPanel* SkillPanel() const;
+    /// The menu's level-up card choice; null without a menu or panel.
+    Bowline::CardPanel* CardPanel() const;
     /// The event bus; null until Initialize has created it.
     Events::EventManager* EventManager() const { return eventManager.get(); }
     /// Created with the main manager.

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "game/skills/SkillPanel.h"
 #include "input/InputListener.h"
 #include "ui/GamePanel.h"
 #include "ui/LoadingPanel.h"
@@ -80,6 +81,8 @@ void MenuManager::Initialize() {
 
     if (Bowline::LevelInfoPanel* info = LevelInfoPanel.Get())
         info->RegisterLevelInfoPanel();
+    if (Bowline::SkillPanel* skills = SkillPanel.Get())
+        skills->SkillPanelRegister();
     isInitialized = true;
 }
 

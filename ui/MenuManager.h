@@ -10,7 +10,9 @@ class SceneObject;
 
 namespace Kel::Bowline {
 class InputListener;
+class CardPanel;
 class LevelInfoPanel;
+class SkillPanel;
 } // namespace Kel::Bowline
 
 namespace Kel::Managers {
@@ -31,6 +33,8 @@ class PanelManager;
 /// initialised by the main manager.
 class MenuManager : public engine::Component {
 public:
+    /// The row of taken skills; registered at initialisation, read by the skill manager.
+    engine::Ref<Bowline::SkillPanel> SkillPanel;
     /// Level information; read by the win check and the level-up controller.
     engine::Ref<Bowline::LevelInfoPanel> LevelInfoPanel;
     engine::Ref<Menu::GamePanel> gamePanel;
@@ -48,13 +52,16 @@ public:
     bool isInitialized = false;
     /// The game's hold input, told when a level has loaded.
     engine::Ref<Bowline::InputListener> InputListener;
+    /// The level-up card choice; read by the skill manager.
+    engine::Ref<Bowline::CardPanel> CardPanel;
 
     Menu::GamePanel* GamePanel() const;
     Menu::PanelManager* FailPanel() const;
     Menu::PanelManager* SuccessPanel() const;
 
     /// Runs once per run: initialises the game, fail, win and loading panels, subscribes the
-    /// menu to the level events for the whole run and registers the level information panel.
+    /// menu to the level events for the whole run and registers the level information panel
+    /// and the skill row.
     void Initialize();
 
     /// LevelLoaded: the hint (hold-type controllers), the hold input and the level numbers.

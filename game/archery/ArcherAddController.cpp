@@ -158,7 +158,7 @@ void ArcherAddController::ReviveArcher() {
     }
 }
 
-void ArcherAddController::OpenSpecificArrowParticle(const ArrowSkill& targetSkill) {
+void ArcherAddController::OpenSpecificArrowParticle(const Skills& targetSkill) {
     for (auto it = activeArcherBlocks.rbegin(); it != activeArcherBlocks.rend(); ++it)
         if (ArcherBlock* block = it->Get(); block && block->Live)
             block->OpenSpecificArrowParticle(targetSkill);

@@ -17,7 +17,7 @@ class HapticController;
 namespace Kel::Bowline {
 
 class ArcherBlock;
-class ArrowSkill;
+class Skills;
 class PlayerShotController;
 
 /// Owns the level's archer blocks: opens them from the stored "ArcherCount", hands victims to
@@ -61,7 +61,7 @@ public:
     /// Brings the most recently opened dead archer back, unless the level is lost.
     void ReviveArcher();
     /// Shows the skill's particle on every live archer.
-    void OpenSpecificArrowParticle(const ArrowSkill& targetSkill);
+    void OpenSpecificArrowParticle(const Skills& targetSkill);
     /// Hides the element particles on every opened archer.
     void CloseSpecificArrowParticle();
     /// Stores the survivors of a won level as the player's archers.

@@ -8,9 +8,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tweens/Tweens.h"
-#include "game/archery/ArrowSkill.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
+#include "game/skills/Skills.h"
 
 namespace Kel::Bowline {
 
@@ -117,7 +117,7 @@ void ArcherBlock::ReAddedArcher() {
     Live = true;
 }
 
-void ArcherBlock::OpenSpecificArrowParticle(const ArrowSkill& targetSkill) {
+void ArcherBlock::OpenSpecificArrowParticle(const Skills& targetSkill) {
     HideParticles();
     engine::ParticleSystem* shown = nullptr;
     switch (targetSkill.SkillType) {

@@ -21,7 +21,7 @@ class VertexAnimator;
 
 namespace Kel::Bowline {
 
-class ArrowSkill;
+class Skills;
 
 /// One platform tile with its archer. Opened by the archer controller; on death the archer
 /// greys out and shrinks and the tile's pieces are blown apart, and a revive puts it all back.
@@ -65,7 +65,7 @@ public:
     /// back in the volley.
     void ReAddedArcher();
     /// Shows only the particle of the skill's kind (none for another kind).
-    void OpenSpecificArrowParticle(const ArrowSkill& targetSkill);
+    void OpenSpecificArrowParticle(const Skills& targetSkill);
     void CloseAllSpecificArrowParticle();
     /// Records every piece's current local position and rotation as its rest pose.
     void GetPlatformPartInfos();

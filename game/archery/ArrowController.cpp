@@ -9,8 +9,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tweens/Tweens.h"
-#include "game/archery/ArrowSkill.h"
 #include "game/archery/ArrowTarget.h"
+#include "game/skills/Skills.h"
 #include "services/PoolingManager.h"
 
 namespace Kel::Bowline {
@@ -33,9 +33,8 @@ void SetAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, 
 
 } // namespace
 
-void ArrowController::Shot(engine::Vector3 targetPosition, float shotMaxHeight,
-                           ArrowSkill* targetSkill, float shotTimeAppend, float scaleAppend,
-                           float newDamage) {
+void ArrowController::Shot(engine::Vector3 targetPosition, float shotMaxHeight, Skills* targetSkill,
+                           float shotTimeAppend, float scaleAppend, float newDamage) {
     StartFlight(targetSkill, targetPosition);
     SetScale(scaleAppend);
     jumpTween = engine::Tweens::Jump(GetTransform(), targetPosition, shotMaxHeight + 1.0f, 1,
@@ -47,22 +46,21 @@ void ArrowController::Shot(engine::Vector3 targetPosition, float shotMaxHeight,
 }
 
 void ArrowController::PreciseShot(engine::Transform& targetPositionTransform, float shotMaxHeight,
-                                  ArrowSkill* targetSkill, float appendValue) {
+                                  Skills* targetSkill, float appendValue) {
     PreciseHop(targetPositionTransform, targetSkill, 0.0f, shotMaxHeight + 1.35f + appendValue,
                jumpTime + appendValue);
 }
 
 void ArrowController::PreciseShotWithTaret(engine::Transform& targetPositionTransform,
-                                           float shotMaxHeight, float shotTime,
-                                           ArrowSkill* targetSkill, float newDamage) {
+                                           float shotMaxHeight, float shotTime, Skills* targetSkill,
+                                           float newDamage) {
     PreciseHop(targetPositionTransform, targetSkill, 0.25f, shotMaxHeight, shotTime);
     if (newDamage != 0.0f)
         ArrowBaseDamage = newDamage;
 }
 
-void ArrowController::PreciseHop(engine::Transform& targetPositionTransform,
-                                 ArrowSkill* targetSkill, float scaleAppend, float jumpPower,
-                                 float duration) {
+void ArrowController::PreciseHop(engine::Transform& targetPositionTransform, Skills* targetSkill,
+                                 float scaleAppend, float jumpPower, float duration) {
     StartFlight(targetSkill, targetPositionTransform.Position());
     SetScale(scaleAppend);
     // Riding in the enemy's space keeps the hop on the enemy while it walks.
@@ -74,7 +72,7 @@ void ArrowController::PreciseHop(engine::Transform& targetPositionTransform,
                     .OnComplete([this] { ShotEnd(); });
 }
 
-void ArrowController::StartFlight(ArrowSkill* targetSkill, engine::Vector3 facePoint) {
+void ArrowController::StartFlight(Skills* targetSkill, engine::Vector3 facePoint) {
     skill = targetSkill;
     engine::Transform& transform = GetTransform();
     transform.SetParent(nullptr, true);
@@ -125,7 +123,7 @@ void ArrowController::ShotEnd() {
 }
 
 void ArrowController::SkillContact(ArrowTarget* enemy) {
-    ArrowSkill* carried = skill.Get();
+    Skills* carried = skill.Get();
     if (!carried)
         return;
     switch (carried->SkillType) {
@@ -161,7 +159,7 @@ void ArrowController::ResetObject() {
     SetAllActive(bombArrowOpenObjects, false);
     SetAllActive(fireArrowOpenObjects, false);
     SetAllActive(lightningArrowOpenObjects, false);
-    if (ArrowSkill* carried = skill.Get()) {
+    if (Skills* carried = skill.Get()) {
         switch (carried->SkillType) {
         case Skill::BombArrow:
             SetAllActive(bombArrowOpenObjects, true);

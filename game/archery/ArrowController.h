@@ -18,7 +18,7 @@ class Transform;
 
 namespace Kel::Bowline {
 
-class ArrowSkill;
+class Skills;
 class ArrowTarget;
 
 /// Flies a pooled arrow in one parabolic hop to a point or onto a moving enemy, tilting and
@@ -48,24 +48,24 @@ public:
     engine::Tween jumpTween;
     engine::Tween rotateTween;
     /// The elemental skill this arrow carries; empty for a plain arrow.
-    engine::Ref<ArrowSkill> skill;
+    engine::Ref<Skills> skill;
     /// The configured damage, captured at the first reset; 0 until then.
     float startArrowBaseDamage = 0.0f;
 
     /// Hops to a fixed world point, `shotMaxHeight` + 1 high, in `jumpTime` + `shotTimeAppend`
     /// seconds (game time), growing to 1.35 + `scaleAppend`. A non-zero `newDamage` is this
     /// flight's damage.
-    void Shot(engine::Vector3 targetPosition, float shotMaxHeight, ArrowSkill* targetSkill,
+    void Shot(engine::Vector3 targetPosition, float shotMaxHeight, Skills* targetSkill,
               float shotTimeAppend, float scaleAppend, float newDamage);
     /// Hops onto a moving transform: rides in its parent's space, so it lands on the enemy
     /// even while the enemy walks. Height `shotMaxHeight` + 1.35 + `appendValue`, time
     /// `jumpTime` + `appendValue`, in the physics step.
     void PreciseShot(engine::Transform& targetPositionTransform, float shotMaxHeight,
-                     ArrowSkill* targetSkill, float appendValue);
+                     Skills* targetSkill, float appendValue);
     /// As PreciseShot with the height and time given as they are (`shotTime` seconds); a
     /// non-zero `newDamage` is this flight's damage.
     void PreciseShotWithTaret(engine::Transform& targetPositionTransform, float shotMaxHeight,
-                              float shotTime, ArrowSkill* targetSkill, float newDamage);
+                              float shotTime, Skills* targetSkill, float newDamage);
     /// The arrow touched this enemy (after the enemy took the damage): effect, skill, stop.
     void EnemyContact(ArrowTarget& enemyBase);
     /// Kills the scale, jump and rotation tweens if they run.
@@ -83,9 +83,9 @@ private:
     /// The hop completed without a contact.
     void ShotEnd();
     /// The hop onto a transform shared by both precise shots.
-    void PreciseHop(engine::Transform& targetPositionTransform, ArrowSkill* targetSkill,
+    void PreciseHop(engine::Transform& targetPositionTransform, Skills* targetSkill,
                     float scaleAppend, float jumpPower, float duration);
-    void StartFlight(ArrowSkill* targetSkill, engine::Vector3 facePoint);
+    void StartFlight(Skills* targetSkill, engine::Vector3 facePoint);
     void Tilt();
     /// What the carried skill does where the arrow stopped; `enemy` is null on landing.
     void SkillContact(ArrowTarget* enemy);

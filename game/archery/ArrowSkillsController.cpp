@@ -1,14 +1,16 @@
 #include "game/archery/ArrowSkillsController.h"
 
+#include "game/skills/Skills.h"
+
 namespace Kel::Bowline {
 
-void ArrowSkillsController::AddArrowSkills(ArrowSkill& skills) {
+void ArrowSkillsController::AddArrowSkills(Skills& skills) {
     ArrowSkills.emplace_back(skills);
 }
 
-ArrowSkill* ArrowSkillsController::GetArrowSkills() {
-    for (const engine::Ref<ArrowSkill>& entry : ArrowSkills)
-        if (ArrowSkill* skill = entry.Get(); skill && skill->Ready) {
+Skills* ArrowSkillsController::GetArrowSkills() {
+    for (const engine::Ref<Skills>& entry : ArrowSkills)
+        if (Skills* skill = entry.Get(); skill && skill->Ready) {
             skill->SkillCalled();
             return skill;
         }

@@ -2,6 +2,9 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "services/PoolID.h"
+
+#include <cstdint>
 
 namespace engine {
 class Transform;
@@ -20,6 +23,11 @@ public:
     virtual void Damage(float damageValue, engine::Vector3 targetExplosionPoint) = 0;
     /// The point homing arrows aim at (the enemy's ArrowHitPoint); null when it has none.
     virtual engine::Transform* GetPreciseTarget() = 0;
+    /// Burns the body: `damage` every `damageWaitTime` seconds, `damageRepeatCount` times, with
+    /// the effect `continuousFxPoolID` on it; a body burns once per life.
+    virtual void ContinuousDamageAction(float damage, float damageWaitTime,
+                                        std::int32_t damageRepeatCount,
+                                        Managers::Pool::PoolID continuousFxPoolID) = 0;
 };
 
 } // namespace Kel::Bowline

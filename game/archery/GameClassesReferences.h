@@ -14,6 +14,7 @@ class LevelController;
 class LevelUpController;
 class PlayerShotController;
 class ShotCalculator;
+class SkillManager;
 class SkillSpecificCallController;
 
 /// The level's registry of its game controllers, so that they reach each other without
@@ -27,6 +28,7 @@ public:
     engine::Ref<Bowline::PlayerShotController> PlayerShotController;
     engine::Ref<Bowline::ShotCalculator> ShotCalculator;
     engine::Ref<Bowline::EnemyDeadListener> EnemyDeadListener;
+    engine::Ref<Bowline::SkillManager> SkillManager;
     engine::Ref<Bowline::ArcherAddController> ArcherAddController;
     engine::Ref<Bowline::LevelUpController> LevelUpController;
     engine::Ref<Bowline::EnemySpawnManager> EnemySpawnManager;

@@ -16,12 +16,12 @@
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"
 #include "game/archery/ArrowController.h"
-#include "game/archery/ArrowSkill.h"
 #include "game/archery/ArrowSkillsController.h"
 #include "game/archery/ArrowTarget.h"
 #include "game/archery/CharacterTimerCircle.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/ShotCalculator.h"
+#include "game/skills/Skills.h"
 #include "services/AudioManager.h"
 #include "services/HapticController.h"
 #include "services/PoolingManager.h"
@@ -317,7 +317,7 @@ void PlayerShotController::DeadArcher(ArcherBlock& archerBlock) {
 void PlayerShotController::GetArrowSkill() {
     ArrowSkillsController* skills = arrowSkillsController.Get();
     targetArrowSkill = skills ? skills->GetArrowSkills() : nullptr;
-    if (ArrowSkill* skill = targetArrowSkill.Get())
+    if (Skills* skill = targetArrowSkill.Get())
         if (ArcherAddController* archers = archerAddController.Get())
             archers->OpenSpecificArrowParticle(*skill);
 }
@@ -331,7 +331,7 @@ void PlayerShotController::ShotAction() {
         PreciseArrowShot();
     else
         StandartArrowShot();
-    if (ArrowSkill* skill = targetArrowSkill.Get()) {
+    if (Skills* skill = targetArrowSkill.Get()) {
         if (ArcherAddController* archers = archerAddController.Get())
             archers->CloseSpecificArrowParticle();
         skill->SkillFired();

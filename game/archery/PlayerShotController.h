@@ -35,7 +35,7 @@ namespace Kel::Bowline {
 
 class ArcherAddController;
 class ArcherBlock;
-class ArrowSkill;
+class Skills;
 class ArrowSkillsController;
 class ArrowTarget;
 class CharacterTimerCircle;
@@ -110,7 +110,7 @@ public:
     /// The level has ended: presses and releases are ignored.
     bool endGame = false;
     /// The elemental arrow skill of the volley being aimed; kept until the next aim phase.
-    engine::Ref<ArrowSkill> targetArrowSkill;
+    engine::Ref<Skills> targetArrowSkill;
     /// The preview spheres, taken from the pool on the first frame and kept under this object.
     std::vector<engine::Ref<engine::Transform>> trajectorySpheres;
     /// Ramp of the marker's forward speed, 0 to 1.

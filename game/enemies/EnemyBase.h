@@ -119,7 +119,7 @@ public:
     virtual void DamageWithExplosionObject();
     /// Burns once per life: `damage` every `damageWaitTime` seconds, `damageRepeatCount` times.
     void ContinuousDamageAction(float damage, float damageWaitTime, std::int32_t damageRepeatCount,
-                                Managers::Pool::PoolID continuousFxPoolID);
+                                Managers::Pool::PoolID continuousFxPoolID) override;
     /// Dies once; `moneyExplosion` true pays money and experience for the kill. A non-zero
     /// point knocks the body away from it.
     virtual void Dead(engine::Vector3 targetExplosionPoint, bool moneyExplosion);

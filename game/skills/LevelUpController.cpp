@@ -9,7 +9,9 @@
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/archery/GameClassesReferences.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "game/skills/SkillManager.h"
 
 #include <cmath>
 #include <string>
@@ -30,6 +32,9 @@ std::string LevelUpController::LevelTitle(std::int32_t level) {
 
 void LevelUpController::OnStart() {
     GetProgress();
+    if (!skillManager)
+        if (GameClassesReferences* registry = GameClassesReferences::Instance.Get())
+            skillManager = registry->SkillManager;
 }
 
 void LevelUpController::GetProgress() {
@@ -89,7 +94,10 @@ void LevelUpController::LevelUp() {
     if (levelText)
         levelText->SetString(LevelTitle(levelCounter));
     Pulse();
-    // The card choice that follows each level-up comes with the skill manager.
+    if (SkillManager* skills = skillManager.Get())
+        skills->LevelUp();
+    else
+        engine::Log::Error("LevelUpController.LevelUp: there is no skill manager to offer cards");
 }
 
 void LevelUpController::SetProgress() {

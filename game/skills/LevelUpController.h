@@ -19,6 +19,7 @@ class EventArgs;
 namespace Kel::Bowline {
 
 class LevelInfoPanel;
+class SkillManager;
 
 /// The player's level inside one level: keeps the experience of paid kills, raises the
 /// player level at each threshold and drives the level widget of the level information
@@ -41,6 +42,8 @@ public:
     engine::Tween progressTween;
     /// The level widget, pulsed on level start and level-up.
     engine::Ref<engine::Transform> levelParent;
+    /// From the game class registry when the component starts.
+    engine::Ref<Bowline::SkillManager> skillManager;
     /// currentExp at the last level-up: the bar's zero point.
     float lastXp = 0.0f;
 
@@ -56,7 +59,8 @@ public:
 
     /// Takes the widget from the level information panel, empties the bar, level 1.
     void GetProgress();
-    /// Moves the threshold on, counts the level up and pulses the widget.
+    /// Moves the threshold on, counts the level up, pulses the widget and asks the skill
+    /// manager for the card choice.
     void LevelUp();
     /// Animates the bar to the progress since the last level-up, over 0.1 s.
     void SetProgress();

@@ -21,7 +21,7 @@ std::vector<std::string> ResultLines(const std::string& out) {
     std::vector<std::string> results;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("Bot: "))
+        if (line.starts_with("Bot: level "))
             results.push_back(line);
     return results;
 }
@@ -68,6 +68,8 @@ TEST_F(BotRun, HeadlessWinsTheFirstLevelFromAFreshSave) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> results = ResultLines(run.out);
     ASSERT_EQ(results.size(), 1u) << run.out;
+    // Level-ups stop the game until a card is taken: the bot takes one each time.
+    EXPECT_NE(run.out.find("Bot: took the card "), std::string::npos) << run.out;
     const double seconds = WonSeconds(results.front(), 1);
     EXPECT_GT(seconds, 0.0) << results.front();
     EXPECT_LT(seconds, 50.0) << results.front();

@@ -27,6 +27,7 @@ const std::vector<std::string> OneScene = {"levels/Level 1.scene"};
 nlohmann::json SmallFile() {
     return nlohmann::json::parse(R"({"levels": [{
         "scene": "levels/Level 1.scene", "archerTiles": 8, "targetExp": 3, "consNumber": 6,
+        "newSkillLimit": 2, "skills": ["CoolDownSkill", "BombArrow", "FireArrow"],
         "spawnAreas": [
             {"area": "Mid2", "positions": [[-1, 0, 20], [1, 0, 20]]},
             {"area": "Mid3HorizontalMidPositionZ", "positions": [[-2, 0, 25], [0, 0, 25], [2, 0, 25]]}
@@ -41,9 +42,21 @@ nlohmann::json SmallFile() {
     }]})");
 }
 
+// Every skill with its kind and a name; the level data only picks from them.
+std::vector<SkillData> Catalogue() {
+    std::vector<SkillData> skills;
+    for (std::size_t i = 0; i < SkillKindNames.size(); ++i) {
+        SkillData skill;
+        skill.kind = static_cast<SkillKind>(i);
+        skill.Name = std::string(SkillKindNames[i]) + " card";
+        skills.push_back(skill);
+    }
+    return skills;
+}
+
 std::vector<LevelData> Load(const nlohmann::json& file,
                             const std::vector<std::string>& scenes = OneScene) {
-    return LoadLevelData(DataReader::Parse(file.dump(), "levels.json"), scenes);
+    return LoadLevelData(DataReader::Parse(file.dump(), "levels.json"), scenes, Catalogue());
 }
 
 TEST(LevelDataLoaderTest, ReadsEveryFieldAndSpellsOutTheEnemiesOfEachGroup) {
@@ -54,6 +67,11 @@ TEST(LevelDataLoaderTest, ReadsEveryFieldAndSpellsOutTheEnemiesOfEachGroup) {
     EXPECT_EQ(level.archerTiles, 8);
     EXPECT_FLOAT_EQ(level.targetExp, 3.0f);
     EXPECT_FLOAT_EQ(level.consNumber, 6.0f);
+    EXPECT_EQ(level.newSkillLimit, 2);
+    ASSERT_EQ(level.skills.size(), 3u);
+    EXPECT_EQ(level.skills[0].kind, SkillKind::CoolDownSkill) << "in authored order";
+    EXPECT_EQ(level.skills[0].Name, "CoolDownSkill card") << "the catalogue's entry";
+    EXPECT_EQ(level.skills[2].kind, SkillKind::FireArrow);
     ASSERT_EQ(level.spawnAreas.size(), 2u);
     EXPECT_EQ(level.spawnAreas[1].SpawnPointArea, SpawnPointArea::Mid3HorizontalMidPositionZ);
     EXPECT_EQ(level.spawnAreas[1].SpawnPoints[2], (engine::Vector3{2, 0, 25}));
@@ -190,7 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels.json: levels[0].hazards[0].position: a place on the field between the "
                 "attack line"},
         BadCase{"FlatHazard", [](nlohmann::json& f) { Level(f)["hazards"][0]["size"][1] = 0; },
-                "levels.json: levels[0].hazards[0].size: a size above 0 on every axis"}),
+                "levels.json: levels[0].hazards[0].size: a size above 0 on every axis"},
+        BadCase{"NoSkills", [](nlohmann::json& f) { Level(f).erase("skills"); },
+                "levels.json: levels[0].skills: is missing"},
+        BadCase{"UnknownSkill", [](nlohmann::json& f) { Level(f)["skills"][1] = "Boomerang"; },
+                "levels.json: levels[0].skills[1]: expected one of \"BombArrow\""},
+        BadCase{"SkillWithoutBehaviour",
+                [](nlohmann::json& f) { Level(f)["skills"][0] = "ArrowRainSkill"; },
+                "levels.json: levels[0].skills[0]: a skill the game can play; \"ArrowRainSkill\" "
+                "has no behaviour yet and cannot be offered"},
+        BadCase{"SkillTwice", [](nlohmann::json& f) { Level(f)["skills"][2] = "BombArrow"; },
+                "levels.json: levels[0].skills[2]: \"BombArrow\" is on offer already"},
+        // A pool of fewer than two skills would never finish drawing the second card.
+        BadCase{"TooFewSkillsForTheLimit",
+                [](nlohmann::json& f) { Level(f)["skills"].erase(2); },
+                "levels.json: levels[0].skills: at least newSkillLimit + 1 = 3 skills, so that "
+                "every level-up has two different cards; found 2"},
+        BadCase{"LimitOfOne", [](nlohmann::json& f) { Level(f)["newSkillLimit"] = 1; },
+                "levels.json: levels[0].newSkillLimit: at least 2"},
+        BadCase{"LimitPastTheSymbolSlots",
+                [](nlohmann::json& f) {
+                    Level(f)["newSkillLimit"] = 6;
+                    Level(f)["skills"] = {"BombArrow", "FireArrow", "LightningArrow",
+                                          "CoolDownSkill"};
+                },
+                "levels.json: levels[0].newSkillLimit: at most 5, the number of symbol slots in "
+                "the skill row"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelDataLoaderTest, AFileThatIsNoJsonOrIsMissingIsAnErrorNamingIt) {
@@ -198,14 +241,14 @@ TEST(LevelDataLoaderTest, AFileThatIsNoJsonOrIsMissingIsAnErrorNamingIt) {
         std::filesystem::temp_directory_path() / "bowline_broken_levels.json";
     std::ofstream(broken) << R"({"levels": [ {"scene": )";
     try {
-        LoadLevelDataFile(broken, OneScene);
+        LoadLevelDataFile(broken, OneScene, Catalogue());
         FAIL() << "no error";
     } catch (const DataError& error) {
         EXPECT_NE(std::string(error.what()).find(broken.string()), std::string::npos)
             << error.what();
     }
     std::filesystem::remove(broken);
-    EXPECT_THROW(LoadLevelDataFile(broken, OneScene), DataError);
+    EXPECT_THROW(LoadLevelDataFile(broken, OneScene, Catalogue()), DataError);
 }
 
 // The game's own file: every level of the level manager is there, the first uses only the
@@ -217,7 +260,7 @@ TEST(LevelDataLoaderTest, TheGamesLevelsRiseGentlyInDifficulty) {
     std::vector<std::string> scenes;
     for (const auto& scene : manager->scenes)
         scenes.push_back(scene.ScenePath());
-    const std::vector<LevelData> levels = LoadLevelDataFile(scenes);
+    const std::vector<LevelData> levels = LoadLevelDataFile(scenes, Catalogue());
     ASSERT_EQ(levels.size(), 6u);
     std::map<PoolID, float> health;
     for (const EnemyData& enemy : LoadEnemyDataFile())

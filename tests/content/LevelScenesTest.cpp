@@ -309,6 +309,9 @@ public:
 
     /// One shot at the nearest enemy; false when there is none to shoot at.
     bool Shoot() {
+        // A level-up stops the game until a card is taken.
+        if (game_.TakeAnOfferedCard())
+            return true;
         const Kel::Bowline::EnemyBase* target = Nearest();
         if (!target) {
             game_.Step();
@@ -465,8 +468,8 @@ struct SteadyCase {
 
 class LevelScenesDifficultyTest : public ::testing::TestWithParam<SteadyCase> {};
 
-// A steady player, shooting about once a second, wins the first levels with the three free
-// archers; the later ones take the archers bought on the way.
+// A steady player, shooting about once a second and taking a card at every level-up, wins the
+// first levels with the three free archers; the last one takes archers bought on the way.
 TEST_P(LevelScenesDifficultyTest, ASteadyPlayerWinsWithTheArchersTheLevelAsksFor) {
     PlayedGame game;
     game.runtime.Preferences().SetInt("Level", GetParam().level);
@@ -482,9 +485,10 @@ TEST_P(LevelScenesDifficultyTest, ASteadyPlayerWinsWithTheArchersTheLevelAsksFor
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesDifficultyTest,
                          ::testing::Values(SteadyCase{"FirstWithThree", 0, 3, true},
                                            SteadyCase{"ThirdWithThree", 2, 3, true},
-                                           SteadyCase{"FourthWithThree", 3, 3, false},
+                                           SteadyCase{"FourthWithThree", 3, 3, true},
+                                           SteadyCase{"LastWithThree", 5, 3, false},
                                            SteadyCase{"FourthWithFive", 3, 5, true},
-                                           SteadyCase{"LastWithFive", 5, 5, false},
+                                           SteadyCase{"LastWithFive", 5, 5, true},
                                            SteadyCase{"LastWithEight", 5, 8, true}),
                          [](const ::testing::TestParamInfo<SteadyCase>& info) {
                              return std::string(info.param.name);

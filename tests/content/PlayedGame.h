@@ -12,6 +12,8 @@
 #include "game/archery/ArrowController.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/skills/CardPanel.h"
+#include "game/skills/SkillCard.h"
 
 #include <functional>
 #include <string>
@@ -85,6 +87,26 @@ public:
         return false;
     }
 
+    /// When the level-up cards are up: waits until they are fully shown and taps the left one,
+    /// as a player would. False when no choice is open.
+    bool TakeAnOfferedCard() {
+        auto* panel = runtime.Scenes().FindFirst<Kel::Bowline::CardPanel>();
+        if (!panel || !panel->cardSelectOpen || !panel->leftSkillCard)
+            return false;
+        for (int frame = 0; frame < 60 && panel->alpha < 1.0f; ++frame)
+            Step();
+        const engine::Vector2 at = panel->leftSkillCard->Owner()
+                                       .GetComponent<engine::RectTransform>()
+                                       ->ScreenRect()
+                                       .Center();
+        Press(at);
+        Step();
+        Release(at);
+        Step();
+        ++cardsTaken;
+        return true;
+    }
+
     Kel::Bowline::GameClassesReferences* Registry() {
         return Kel::Bowline::GameClassesReferences::Instance.Get();
     }
@@ -110,6 +132,8 @@ public:
 
     engine::Runtime runtime;
     GameContent game = LoadGameContent();
+    /// Cards taken by TakeAnOfferedCard.
+    int cardsTaken = 0;
 };
 
 } // namespace content::Testing

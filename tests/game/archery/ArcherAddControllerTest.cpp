@@ -4,7 +4,7 @@
 #include "core/EventRunner.h"
 #include "core/Preferences.h"
 #include "game/ExpectNear.h"
-#include "game/archery/ArrowSkill.h"
+#include "game/skills/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +341,7 @@ TEST_F(ArcherTest, VictimRevivedBeforeItsDeathIsShownComesBackWhole) {
     }
 }
 
-class ElementSkill : public ArrowSkill {};
+class ElementSkill : public Skills {};
 
 TEST_F(ArcherTest, LiveArchersShowTheElementOfTheSkillBeingAimed) {
     OpenAll();

@@ -10,8 +10,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/archery/ArrowContactController.h"
 #include "game/archery/ArrowController.h"
-#include "game/archery/ArrowSkill.h"
 #include "game/archery/ArrowTarget.h"
+#include "game/skills/Skills.h"
 #include "services/MainManagerHarness.h"
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
@@ -28,6 +28,7 @@ class StandInEnemy : public ArrowTarget {
 public:
     std::vector<float> contacts;
     float damageTaken = 0.0f;
+    int burns = 0;
     engine::Ref<engine::Transform> hitPoint;
     engine::Ref<engine::Transform> body;
 
@@ -40,6 +41,9 @@ public:
         damageTaken += damageValue;
     }
     engine::Transform* GetPreciseTarget() override { return hitPoint.Get(); }
+    void ContinuousDamageAction(float, float, std::int32_t, Managers::Pool::PoolID) override {
+        ++burns;
+    }
 };
 
 /// Walks along +z at a steady speed in the physics step.
@@ -54,7 +58,7 @@ protected:
 };
 
 /// An elemental skill that records where and on whom arrows carrying it struck.
-class RecordingSkill : public ArrowSkill {
+class RecordingSkill : public Skills {
 public:
     std::vector<engine::Vector3> struckAt;
     std::vector<ArrowTarget*> struckEnemies;

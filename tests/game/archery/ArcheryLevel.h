@@ -4,7 +4,6 @@
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"
 #include "game/archery/ArrowController.h"
-#include "game/archery/ArrowSkill.h"
 #include "game/archery/ArrowSkillsController.h"
 #include "game/archery/ArrowTarget.h"
 #include "game/archery/CharacterTimerCircle.h"
@@ -13,6 +12,7 @@
 #include "game/archery/ShotCalculator.h"
 #include "game/economy/LevelInfoPanel.h"
 #include "game/skills/LevelUpController.h"
+#include "game/skills/Skills.h"
 #include "services/MainManagerHarness.h"
 
 #include "core/EventRunner.h"
@@ -49,10 +49,11 @@ public:
     }
     void Damage(float /*damageValue*/, engine::Vector3 /*targetExplosionPoint*/) override {}
     engine::Transform* GetPreciseTarget() override { return arrowHitPoint.Get(); }
+    void ContinuousDamageAction(float, float, std::int32_t, Kel::Managers::Pool::PoolID) override {}
 };
 
 /// An elemental arrow skill that only counts what the volley tells it.
-class StandInArrowSkill : public Bowline::ArrowSkill {
+class StandInArrowSkill : public Bowline::Skills {
 public:
     int called = 0;
     int fired = 0;

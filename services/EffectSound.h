@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace engine {
+class AudioClip;
+}
+
+namespace Kel::Managers::Pool {
+
+/// The sound of a pooled effect, played each time the pool hands the effect out (when its
+/// object is switched on), on the effect's own audio source. Like the game's other sounds it
+/// keeps quiet while sound effects are not allowed (the player's switch, or an open
+/// full-screen advertisement).
+class EffectSound : public engine::Component {
+public:
+    std::shared_ptr<const engine::AudioClip> clip;
+    float volume = 0.8f;
+
+protected:
+    void OnEnable() override;
+};
+
+} // namespace Kel::Managers::Pool

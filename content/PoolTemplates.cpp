@@ -91,8 +91,8 @@ engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
         settings.startSpeed = {0.8f, 2.2f};
         settings.startSize = {0.15f, 0.35f};
         settings.startLifetime = {0.3f, 0.6f};
-        settings.startColour = {1.0f, 0.75f, 0.2f, 1.0f};
-        settings.endColour = Color{0.9f, 0.15f, 0.05f, 0.0f};
+        settings.startColour = {1.0f, 0.45f, 0.08f, 1.0f};
+        settings.endColour = Color{0.75f, 0.05f, 0.02f, 0.0f};
         settings.gravity = -5.0f;
         break;
     case PoolID::FireContinuousFx:

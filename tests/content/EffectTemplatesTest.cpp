@@ -1,7 +1,13 @@
 #include "GameContentLevel.h"
 
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
+
 #include "services/PoolID.h"
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EffectTemplatesTest,
                          [](const auto& info) {
                              return std::string(Kel::Managers::Pool::PoolIDName(info.param));
                          });
+
+// The strikes of the elemental arrows must read apart at a glance and by ear.
+TEST(EffectLooksTest, TheStrikesDifferInColourAndSizeAndSoundWhenHandedOut) {
+    Testing::GameContentLevel level;
+    engine::RecordingAudioDevice* device = level.level.audioDevice;
+    ASSERT_NE(device, nullptr);
+    const std::size_t quiet = device->Plays().size();
+    EXPECT_EQ(quiet, 0u) << "filling the pools makes no sound";
+    const PoolID kinds[] = {PoolID::BombExplosion, PoolID::Lightning, PoolID::FireArrowHit};
+    std::vector<engine::ParticleSystem::Settings> looks;
+    for (PoolID kind : kinds) {
+        engine::SceneObject* effect = level.pools->GetParticleById(
+            kind, engine::Vector3{0.0f, 0.0f, 8.0f}, engine::Vector3::One(), nullptr);
+        ASSERT_NE(effect, nullptr);
+        looks.push_back(effect->GetComponent<engine::ParticleSystem>()->GetSettings());
+    }
+    EXPECT_EQ(device->Plays().size(), std::size(kinds)) << "one sound for each strike";
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        for (std::size_t j = i + 1; j < looks.size(); ++j) {
+            const engine::Color a = looks[i].startColour;
+            const engine::Color b = looks[j].startColour;
+            EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.2f)
+                << PoolIDName(kinds[i]) << " and " << PoolIDName(kinds[j]);
+        }
+    EXPECT_GT(looks[0].startSize.max, looks[2].startSize.max) << "the blast is the biggest";
+    EXPECT_LT(looks[1].gravity, -20.0f) << "lightning shoots up as a column";
+}
 
 } // namespace
 } // namespace content

@@ -12,9 +12,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"
 #include "game/archery/ArrowSkillsController.h"
@@ -24,7 +27,13 @@
 #include "game/enemies/EnemyObstacleController.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/SkillSpecificCallController.h"
+#include "game/skills/CardPanel.h"
 #include "game/skills/LevelUpController.h"
+#include "game/skills/SkillCard.h"
+#include "game/skills/SkillManager.h"
+#include "game/skills/SkillPanel.h"
+#include "game/skills/SkillSymbol.h"
+#include "game/skills/Skills.h"
 #include "levels/LevelController.h"
 #include "levels/LevelInfo.h"
 #include "levels/LevelManager.h"
@@ -457,6 +466,59 @@ TEST(LevelScenesTest, ALevelSceneWithoutAuthoredDataIsABareLevelAndSaysSo) {
               "The level scene 'levels/Level 2.scene' has no authored level data");
     EXPECT_NE(runtime.Scenes().FindFirst<Kel::Bowline::LevelController>(), nullptr);
     EXPECT_EQ(runtime.Scenes().FindFirst<Kel::Bowline::GameClassesReferences>(), nullptr);
+}
+
+// The first level-up of a played level: the game stops behind two cards of skills the level
+// offers, a press on a card takes that skill, its symbol shows in the row and the game runs
+// on; an elemental arrow rides on the next volley.
+TEST(LevelScenesTest, ALevelUpStopsTheGameUntilAPressedCardTakesItsSkill) {
+    PlayedGame game;
+    engine::LogCapture log;
+    ASSERT_TRUE(game.Start());
+    auto* cards = game.runtime.Scenes().FindFirst<Kel::Bowline::CardPanel>();
+    ASSERT_NE(cards, nullptr);
+    ScriptedPlayer player(game);
+    Tap(game);
+    const double start = game.runtime.GetTime().GameTime();
+    while (!cards->cardSelectOpen && game.runtime.GetTime().GameTime() - start < 60.0)
+        player.Shoot();
+    ASSERT_TRUE(cards->cardSelectOpen) << "no level-up within a minute";
+    game.Run(0.4f);
+    EXPECT_FLOAT_EQ(game.runtime.GetTime().TimeScale(), 0.0f);
+
+    Kel::Bowline::SkillManager& manager = *game.Registry()->SkillManager;
+    const Kel::Bowline::SkillCard& left = *cards->leftSkillCard;
+    Kel::Bowline::Skills* offered = left.TargetSkill.Get();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_NE(offered, cards->rightSkillCard->TargetSkill.Get());
+    EXPECT_EQ(left.SkillLevelText->String(), "1");
+    EXPECT_EQ(left.SkillName->String(), offered->Name);
+    EXPECT_FALSE(left.GeneralInfo->String().empty());
+    EXPECT_NE(left.CardImage->GetSprite(), nullptr) << "the skill's picture";
+    EXPECT_EQ(manager.AllSkills.size(), 4u) << "the four skills the first level offers";
+
+    ASSERT_TRUE(game.TakeAnOfferedCard());
+    EXPECT_TRUE(offered->Active);
+    ASSERT_EQ(manager.selectedSkills.size(), 1u);
+    Kel::Bowline::SkillSymbol& slot =
+        *game.runtime.Scenes().FindFirst<Kel::Bowline::SkillPanel>()->SkillSymbols[0];
+    EXPECT_TRUE(slot.Owner().ActiveInHierarchy());
+    EXPECT_EQ(slot.SkillSymbolImage->GetSprite(), offered->TargetSymbol);
+    game.Run(0.4f);
+    EXPECT_FLOAT_EQ(game.runtime.GetTime().TimeScale(), 1.0f);
+
+    const auto& arrowSkills = game.Registry()->ArrowSkillsController->ArrowSkills;
+    if (!arrowSkills.empty()) {
+        EXPECT_EQ(arrowSkills.front(), offered);
+        Kel::Bowline::PlayerShotController& shots = *game.Registry()->PlayerShotController;
+        game.Press();
+        for (int frame = 0; frame < 60 && !shots.buttonHold; ++frame)
+            game.Step();
+        EXPECT_EQ(shots.targetArrowSkill, offered) << "the charged arrow rides on the volley";
+        game.Release();
+        game.Step();
+    }
+    EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
 }
 
 struct SteadyCase {

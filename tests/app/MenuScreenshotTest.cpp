@@ -4,9 +4,17 @@
 #include "core/EventRunner.h"
 #include "core/MainManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/archery/GameClassesReferences.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "game/skills/CardPanel.h"
+#include "game/skills/SkillCard.h"
+#include "game/skills/SkillManager.h"
+#include "game/skills/SkillPanel.h"
+#include "game/skills/SkillSymbol.h"
+#include "game/skills/Skills.h"
 #include "ui/GamePanel.h"
 #include "ui/MenuManager.h"
 #include "ui/PanelManager.h"
@@ -129,6 +137,57 @@ TEST_F(MenuScreenshotTest,
     const Kel::Bowline::LevelInfoPanel& info = *menu->LevelInfoPanel;
     EXPECT_EQ(info.WaveText->String(), "Wave 1");
     EXPECT_GT(CountNear(playing, info.WaveText->Owner(), white), 50) << "the wave is written";
+}
+
+// A level-up over a level in play: two cards with their picture, name and values over the
+// stopped game; a press on one takes its skill, whose symbol then shows in the skill row.
+TEST_F(MenuScreenshotTest, TheLevelUpCardsAreDrawnOverTheStoppedGameAndAPressTakesOne) {
+    ASSERT_NE(menu, nullptr);
+    const engine::Color gold{1.0f, 0.78f, 0.22f, 1.0f};
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::Color card{0.12f, 0.15f, 0.25f, 1.0f};
+    Play(1.5f);
+    const engine::Vector2 field{Width / 2.0f, Height * 0.6f};
+    runtime.Pointer().Push({engine::PointerPhase::Down, field, 0});
+    Play(0.1f);
+    runtime.Pointer().Push({engine::PointerPhase::Up, field, 0});
+    Play(0.5f);
+
+    auto* level = Kel::Bowline::GameClassesReferences::Instance.Get();
+    ASSERT_NE(level, nullptr);
+    level->SkillManager->LevelUp();
+    const FrameImage shown = Play(0.5f);
+    EXPECT_FLOAT_EQ(runtime.GetTime().TimeScale(), 0.0f);
+    Kel::Bowline::CardPanel& panel = *menu->CardPanel;
+    for (const Kel::Bowline::SkillCard* face :
+         {panel.leftSkillCard.Get(), panel.rightSkillCard.Get()}) {
+        const engine::SceneObject& object = face->Owner();
+        EXPECT_TRUE(testing::Near(PixelIn(shown, object, 0.5f, 0.97f), card, 10))
+            << object.Name() << ": the card's plate";
+        EXPECT_GT(CountNear(shown, face->SkillName->Owner(), white), 60)
+            << object.Name() << ": the skill's name is written";
+        EXPECT_GT(CountNear(shown, face->SkillInfo1->Owner(), white), 30)
+            << object.Name() << ": its first value";
+        EXPECT_GT(CountNear(shown, face->SkillLevelText->Owner(), card), 0);
+        const FrameImage::Pixel picture = PixelIn(shown, face->CardImage->Owner(), 0.5f, 0.5f);
+        EXPECT_FALSE(testing::Near(picture, card, 24)) << object.Name() << ": its picture";
+    }
+    EXPECT_GT(CountNear(shown, panel.leftSkillCard->Owner(), gold), 100) << "badge and hint";
+
+    Kel::Bowline::Skills* picked = panel.leftSkillCard->TargetSkill.Get();
+    ASSERT_NE(picked, nullptr);
+    const engine::Vector2 press =
+        panel.leftSkillCard->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    runtime.Pointer().Push({engine::PointerPhase::Down, press, 0});
+    Play(1.0f / 30.0f);
+    runtime.Pointer().Push({engine::PointerPhase::Up, press, 0});
+    const FrameImage after = Play(0.6f);
+    EXPECT_TRUE(picked->Active) << "the press took the card's skill";
+    EXPECT_FLOAT_EQ(runtime.GetTime().TimeScale(), 1.0f);
+    const engine::SceneObject& slot = menu->SkillPanel->SkillSymbols[0]->Owner();
+    ASSERT_TRUE(slot.ActiveInHierarchy());
+    EXPECT_FALSE(testing::Near(PixelIn(after, slot, 0.5f, 0.5f), card, 24))
+        << "the skill's symbol in the row";
 }
 
 } // namespace

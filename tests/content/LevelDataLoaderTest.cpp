@@ -95,6 +95,10 @@ struct BadCase {
     std::string error;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelDataLoaderBadFileTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(LevelDataLoaderBadFileTest, NamesTheFileAndTheField) {

@@ -9,6 +9,10 @@
 
 namespace content {
 
+/// A map by name whose values are `Asset`s.
+template <class Map, class Asset>
+concept MapOf = std::same_as<typename Map::mapped_type, Asset>;
+
 /// The assets of one kind that a data file may name, such as the sprites the game has
 /// built. A name with nothing behind it is a DataError naming the file, the field and the
 /// name: "assets/pools.json: poolObjects[3].objectTemplate: there is no template named
@@ -24,9 +28,8 @@ public:
         : kind_(std::move(kind)), lookup_(std::move(lookup)) {}
 
     /// The assets of a map by name; the map must outlive this.
-    template <class Map>
-    requires std::same_as<typename Map::mapped_type, Asset> NamedAssets(std::string kind,
-                                                                        const Map& byName)
+    template <MapOf<Asset> Map>
+    NamedAssets(std::string kind, const Map& byName)
         : NamedAssets(std::move(kind), [&byName](const std::string& name) {
               const auto found = byName.find(name);
               return found == byName.end() ? Asset() : found->second;

@@ -15,7 +15,8 @@ GameLoop::GameLoop(engine::Runtime& runtime, Window& window, GlRenderer& rendere
     UpdateScreenSize();
     runtime_.SetRenderer([this] {
         const engine::Vector2 size = window_.DrawableSize();
-        renderer_.Render(static_cast<int>(size.x), static_cast<int>(size.y));
+        renderer_.Render(static_cast<int>(size.x), static_cast<int>(size.y),
+                         runtime_.GetTime().GameTime());
     });
 }
 
@@ -90,7 +91,7 @@ FrameImage GameLoop::Capture() {
     const engine::Vector2 size = window_.DrawableSize();
     const int width = static_cast<int>(size.x);
     const int height = static_cast<int>(size.y);
-    renderer_.Render(width, height);
+    renderer_.Render(width, height, runtime_.GetTime().GameTime());
     return renderer_.ReadFrame(width, height);
 }
 

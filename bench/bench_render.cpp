@@ -251,7 +251,7 @@ void RenderFrame(benchmark::State& state, Parts parts) {
         Clock::duration waiting{};
         runtime.SetRenderer([&] {
             const auto start = Clock::now();
-            renderer->Render(Width, Height);
+            renderer->Render(Width, Height, runtime.GetTime().GameTime());
             drawing += Clock::now() - start;
         });
         // Let trails and particles fill up before measuring.

@@ -1,5 +1,7 @@
 #include "content/AssetManagerLoader.h"
 
+#include "content/NamedAssets.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ std::vector<Pair> ReadPairs(const DataReader& data, const char* list, const Sour
     const auto entries = data.Optional(list);
     if (!entries)
         return pairs;
+    const NamedAssets named(kind, sources);
     std::map<std::string, std::string, std::less<>> firstUse;
     for (const DataReader& entry : entries->Array()) {
         const DataReader keyField = entry["key"];
@@ -23,13 +26,7 @@ std::vector<Pair> ReadPairs(const DataReader& data, const char* list, const Sour
         if (const auto [earlier, added] = firstUse.emplace(pair.key, entry.Where()); !added)
             throw DataError(data.File() + ": " + keyField.Where() + ": the key \"" + pair.key +
                             "\" is used twice in " + list + " (first at " + earlier->second + ")");
-        const DataReader valueField = entry["value"];
-        const std::string name = valueField.Name();
-        const auto found = sources.find(name);
-        if (found == sources.end())
-            throw DataError(data.File() + ": " + valueField.Where() + ": there is no " + kind +
-                            " named \"" + name + "\"");
-        pair.value = found->second;
+        pair.value = named.Find(entry["value"]);
         pairs.push_back(std::move(pair));
     }
     return pairs;

@@ -1,5 +1,7 @@
 #include "content/CurrencyDataLoader.h"
 
+#include "content/NamedAssets.h"
+
 #include <limits>
 #include <string>
 
@@ -15,17 +17,12 @@ std::shared_ptr<Kel::Managers::CurrencyManager> LoadCurrencyData(const DataReade
         throw DataError(data.File() + ": " + list.Where() +
                         ": the game needs at least one currency, the money");
 
+    const NamedAssets sprites("sprite", sources.sprites);
     auto manager = std::make_shared<Kel::Managers::CurrencyManager>();
     for (const DataReader& entry : entries) {
         Kel::Managers::Currencies::Currency currency;
         currency.currencySign = entry["currencySign"].String();
-        const DataReader imageField = entry["currencyImage"];
-        const std::string imageName = imageField.Name();
-        const auto found = sources.sprites.find(imageName);
-        if (found == sources.sprites.end() || !found->second)
-            throw DataError(data.File() + ": " + imageField.Where() +
-                            ": there is no sprite named \"" + imageName + "\"");
-        currency.currencyImage = found->second;
+        currency.currencyImage = sprites.Find(entry["currencyImage"]);
         currency.currencyAmount =
             entry["currencyAmount"].Int(0, std::numeric_limits<std::int32_t>::max());
         const DataReader resetField = entry["resetOnLevelChange"];

@@ -65,6 +65,10 @@ void DataReader::Fail(std::string_view expected) const {
                     (value_->is_primitive() && !value_->is_null() ? " " + value_->dump() : ""));
 }
 
+void DataReader::Complain(std::string_view problem) const {
+    throw DataError(Describe() + ": " + std::string(problem));
+}
+
 bool DataReader::Has(std::string_view name) const {
     return value_->is_object() && value_->contains(name);
 }

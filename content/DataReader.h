@@ -58,6 +58,8 @@ public:
     const std::string& File() const { return file_->name; }
     /// Throws DataError naming the file and this value's place.
     [[noreturn]] void Fail(std::string_view expected) const;
+    /// Throws DataError naming the file and this value's place, then `problem` as it is.
+    [[noreturn]] void Complain(std::string_view problem) const;
 
 private:
     struct Source {

@@ -1,6 +1,8 @@
 #include "content/EnemyDataLoader.h"
 
-#include <array>
+#include "content/EntriesByKind.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,9 +43,8 @@ EnemyData ReadEnemy(const DataReader& entry, PoolID kind) {
         enemy.bombRadius = blast["radius"].Float(Smallest, MostRadius);
         enemy.bombDamage = blast["damage"].Float(0.0f, MostDamage);
     } else if (bomb) {
-        throw DataError(entry.File() + ": " + bomb->Where() + ": " + std::string(PoolIDName(kind)) +
-                        " carries no bomb; only " + std::string(PoolIDName(BombEnemyKind)) +
-                        " has one");
+        bomb->Complain(std::string(PoolIDName(kind)) + " carries no bomb; only " +
+                       std::string(PoolIDName(BombEnemyKind)) + " has one");
     }
     return enemy;
 }
@@ -60,30 +61,10 @@ std::vector<EnemyData> LoadEnemyData(const DataReader& data) {
     std::vector<std::string_view> names;
     for (PoolID kind : EnemyKinds)
         names.push_back(PoolIDName(kind));
-    std::array<std::optional<EnemyData>, EnemyKinds.size()> byKind;
-    std::array<std::string, EnemyKinds.size()> firstAt;
-    for (const DataReader& entry : list.Array()) {
-        const DataReader kindField = entry["kind"];
-        const auto index = static_cast<std::size_t>(kindField.Choice(names));
-        if (byKind[index])
-            throw DataError(data.File() + ": " + kindField.Where() + ": the enemy kind \"" +
-                            std::string(names[index]) + "\" has an entry already (at " +
-                            firstAt[index] + ")");
-        byKind[index] = ReadEnemy(entry, EnemyKinds[index]);
-        firstAt[index] = entry.Where();
-    }
-
-    std::string missing;
-    for (std::size_t i = 0; i < byKind.size(); ++i)
-        if (!byKind[i])
-            missing += (missing.empty() ? "" : ", ") + std::string(names[i]);
-    if (!missing.empty())
-        throw DataError(data.File() + ": " + list.Where() +
-                        ": every enemy kind needs an entry; missing: " + missing);
-
+    const EntriesByKind entries(list, "kind", names, "enemy kind");
     std::vector<EnemyData> enemies;
-    for (auto& enemy : byKind)
-        enemies.push_back(*enemy);
+    for (std::size_t kind = 0; kind < entries.size(); ++kind)
+        enemies.push_back(ReadEnemy(entries[kind], EnemyKinds[kind]));
     return enemies;
 }
 

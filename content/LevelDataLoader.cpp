@@ -1,5 +1,6 @@
 #include "content/LevelDataLoader.h"
 
+#include "content/EntriesByKind.h"
 #include "content/LevelLayout.h"
 #include "content/MenuContent.h"
 #include "services/PoolID.h"
@@ -229,29 +230,11 @@ std::vector<LevelData> LoadLevelData(const DataReader& data,
                                      const std::vector<SkillData>& skills) {
     if (!data.IsObject())
         data.Fail("an object with the list levels");
-    const DataReader list = data["levels"];
-    std::vector<LevelData> read;
-    std::vector<DataReader> entries = list.Array();
-    for (const DataReader& entry : entries) {
-        LevelData level = ReadLevel(entry, skills);
-        const DataReader scene = entry["scene"];
-        if (std::find(levelScenes.begin(), levelScenes.end(), level.scene) == levelScenes.end())
-            Complain(scene, "one of the level scenes of the level manager; \"" + level.scene +
-                                "\" is not among them");
-        for (const LevelData& earlier : read)
-            if (earlier.scene == level.scene)
-                Complain(scene, "\"" + level.scene + "\" has an earlier entry");
-        read.push_back(std::move(level));
-    }
-
+    const std::vector<std::string_view> scenes(levelScenes.begin(), levelScenes.end());
+    const EntriesByKind entries(data["levels"], "scene", scenes, "level scene");
     std::vector<LevelData> levels;
-    for (const std::string& scene : levelScenes) {
-        const auto found = std::find_if(
-            read.begin(), read.end(), [&](const LevelData& level) { return level.scene == scene; });
-        if (found == read.end())
-            Complain(list, "an entry for every level scene; \"" + scene + "\" has none");
-        levels.push_back(*found);
-    }
+    for (std::size_t scene = 0; scene < entries.size(); ++scene)
+        levels.push_back(ReadLevel(entries[scene], skills));
     return levels;
 }
 

@@ -1,6 +1,7 @@
 #include "content/LevelManagerLoader.h"
 
 #include "content/LevelScenes.h"
+#include "content/NamedAssets.h"
 #include "engine/scene/SceneManager.h"
 
 #include <string_view>
@@ -52,14 +53,13 @@ LoadLevelManager(const DataReader& data, const LevelTemplateSource& templates) {
     }
     if (manager->levelType == LevelTypes::Template || data.Has("levelTemplates")) {
         const DataReader list = data["levelTemplates"];
+        const NamedAssets<std::shared_ptr<const engine::ObjectTemplate>> named(
+            "level template", templates ? templates : [](const std::string& name) {
+                return MakeLevelTemplate(name);
+            });
         for (const DataReader& item :
-             manager->levelType == LevelTypes::Template ? ReadLevels(list) : list.Array()) {
-            const std::string name = item.Name();
-            auto recipe = templates ? templates(name) : MakeLevelTemplate(name);
-            if (!recipe)
-                item.Fail("the name of a level template the game has");
-            manager->levelTemplates.push_back(std::move(recipe));
-        }
+             manager->levelType == LevelTypes::Template ? ReadLevels(list) : list.Array())
+            manager->levelTemplates.push_back(named.Find(item));
     }
     if (manager->levelType == LevelTypes::Template || data.Has("templateLevelScene"))
         manager->templateLevelScene = ReadScenePath(data["templateLevelScene"]);

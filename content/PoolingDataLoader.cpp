@@ -1,18 +1,16 @@
 #include "content/PoolingDataLoader.h"
 
+#include "content/EntriesByKind.h"
+#include "content/NamedAssets.h"
 #include "services/PoolID.h"
 
-#include <array>
-#include <optional>
+#include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace content {
 
 namespace {
 
-using Kel::Managers::Pool::PoolIDCount;
 using Kel::Managers::Pool::PoolIDNames;
 using Kel::Managers::Pool::PoolObject;
 
@@ -29,44 +27,19 @@ LoadPoolingData(const DataReader& data, const AssetSources& sources) {
     if (!list.IsArray())
         list.Fail("a list of pool entries");
 
-    const std::vector<std::string_view> kinds(PoolIDNames.begin(), PoolIDNames.end());
-    std::array<std::optional<PoolObject>, PoolIDCount> byKind;
-    std::array<std::string, PoolIDCount> firstAt;
-    for (const DataReader& entry : list.Array()) {
-        const DataReader nameField = entry["poolName"];
-        const int kind = nameField.Choice(kinds);
-        const auto index = static_cast<std::size_t>(kind);
-        if (byKind[index])
-            throw DataError(data.File() + ": " + nameField.Where() + ": the pool kind \"" +
-                            std::string(kinds[index]) + "\" has an entry already (at " +
-                            firstAt[index] + ")");
-
+    const EntriesByKind entries(list, "poolName", {PoolIDNames.begin(), PoolIDNames.end()},
+                                "pool kind");
+    const NamedAssets templates("template", sources.templates);
+    auto pooling = std::make_shared<Kel::Managers::Pool::ScriptablePooling>();
+    for (std::size_t kind = 0; kind < entries.size(); ++kind) {
+        const DataReader& entry = entries[kind];
         PoolObject pool;
-        pool.poolName = std::string(kinds[index]);
-        const DataReader templateField = entry["objectTemplate"];
-        const std::string templateName = templateField.Name();
-        const auto found = sources.templates.find(templateName);
-        if (found == sources.templates.end() || !found->second)
-            throw DataError(data.File() + ": " + templateField.Where() +
-                            ": there is no template named \"" + templateName + "\"");
-        pool.objectTemplate = found->second;
+        pool.poolName = std::string(PoolIDNames[kind]);
+        pool.objectTemplate = templates.Find(entry["objectTemplate"]);
         pool.objectCount = entry["objectCount"].Int(0, MostObjects);
         pool.goBackOnDisable = entry["goBackOnDisable"].Bool();
-        byKind[index] = std::move(pool);
-        firstAt[index] = entry.Where();
+        pooling->poolObjects.push_back(std::move(pool));
     }
-
-    std::string missing;
-    for (std::size_t i = 0; i < byKind.size(); ++i)
-        if (!byKind[i])
-            missing += (missing.empty() ? "" : ", ") + std::string(kinds[i]);
-    if (!missing.empty())
-        throw DataError(data.File() + ": " + list.Where() +
-                        ": every pool kind needs an entry; missing: " + missing);
-
-    auto pooling = std::make_shared<Kel::Managers::Pool::ScriptablePooling>();
-    for (auto& pool : byKind)
-        pooling->poolObjects.push_back(std::move(*pool));
     return pooling;
 }
 

@@ -1,8 +1,10 @@
 #include "content/SkillDataLoader.h"
 
+#include "content/EntriesByKind.h"
+
 #include <array>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace content {
 
@@ -134,33 +136,11 @@ const std::vector<std::string_view>& EffectKindNames() {
 std::vector<SkillData> LoadSkillData(const DataReader& data, const AssetSources& sources) {
     if (!data.IsObject())
         data.Fail("an object with the list skills");
-    const DataReader list = data["skills"];
-    if (!list.IsArray())
-        list.Fail("a list of skills");
-
     const std::vector<std::string_view> names(SkillKindNames.begin(), SkillKindNames.end());
-    std::array<std::optional<SkillData>, SkillKindNames.size()> byKind;
-    std::array<std::string, SkillKindNames.size()> firstAt;
-    for (const DataReader& entry : list.Array()) {
-        const DataReader kindField = entry["skill"];
-        const auto index = static_cast<std::size_t>(kindField.Choice(names));
-        if (byKind[index])
-            Complain(kindField, "the skill \"" + std::string(names[index]) +
-                                    "\" has an entry already (at " + firstAt[index] + ")");
-        byKind[index] = ReadSkill(entry, static_cast<SkillKind>(index), sources);
-        firstAt[index] = entry.Where();
-    }
-
-    std::string missing;
-    for (std::size_t i = 0; i < byKind.size(); ++i)
-        if (!byKind[i])
-            missing += (missing.empty() ? "" : ", ") + std::string(names[i]);
-    if (!missing.empty())
-        Complain(list, "every skill needs an entry; missing: " + missing);
-
+    const EntriesByKind entries(data["skills"], "skill", names, "skill");
     std::vector<SkillData> skills;
-    for (auto& skill : byKind)
-        skills.push_back(std::move(*skill));
+    for (std::size_t kind = 0; kind < entries.size(); ++kind)
+        skills.push_back(ReadSkill(entries[kind], static_cast<SkillKind>(kind), sources));
     return skills;
 }
 

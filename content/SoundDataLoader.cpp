@@ -1,19 +1,18 @@
 #include "content/SoundDataLoader.h"
 
+#include "content/EntriesByKind.h"
+#include "content/NamedAssets.h"
 #include "content/SoundClips.h"
 #include "services/AudioID.h"
 
-#include <array>
-#include <optional>
-#include <string_view>
-#include <vector>
+#include <cstddef>
+#include <string>
 
 namespace content {
 
 namespace {
 
 using Kel::Managers::Audio::AudioData;
-using Kel::Managers::Audio::AudioIDCount;
 using Kel::Managers::Audio::AudioIDNames;
 
 // Beyond two octaves either way a sound is no longer itself.
@@ -30,46 +29,26 @@ LoadSoundData(const DataReader& data, const SoundClipsByName& clips) {
     if (!list.IsArray())
         list.Fail("a list of sounds");
 
-    const std::vector<std::string_view> ids(AudioIDNames.begin(), AudioIDNames.end());
-    std::array<std::optional<AudioData>, AudioIDCount> byId;
-    std::array<std::string, AudioIDCount> firstAt;
-    for (const DataReader& entry : list.Array()) {
-        const DataReader idField = entry["audioID"];
-        const auto index = static_cast<std::size_t>(idField.Choice(ids));
-        if (byId[index])
-            throw DataError(data.File() + ": " + idField.Where() + ": the sound \"" +
-                            std::string(ids[index]) + "\" has an entry already (at " +
-                            firstAt[index] + ")");
-
+    const EntriesByKind entries(list, "audioID", {AudioIDNames.begin(), AudioIDNames.end()},
+                                "sound");
+    const NamedAssets named("sound clip", clips);
+    auto audio = std::make_shared<Kel::Managers::Audio::ScriptableAudio>();
+    for (std::size_t id = 0; id < entries.size(); ++id) {
+        const DataReader& entry = entries[id];
         AudioData sound;
         sound.audioName = entry["audioName"].String();
         const DataReader clipField = entry["clip"];
-        const std::string clipName = clipField.Name();
-        const auto found = clips.find(clipName);
-        if (found == clips.end() || !found->second || found->second->SampleCount() == 0)
-            throw DataError(data.File() + ": " + clipField.Where() +
-                            ": there is no sound clip named \"" + clipName + "\"");
-        sound.clip = found->second;
+        sound.clip = named.Find(clipField);
+        // A clip without samples would play as silence without a word.
+        if (sound.clip->SampleCount() == 0)
+            clipField.Complain("the sound clip \"" + clipField.String() + "\" has no samples");
         sound.volume = entry["volume"].Float(0, 1);
         sound.minPitch = entry["minPitch"].Float(LowestPitch, HighestPitch);
         sound.maxPitch = entry["maxPitch"].Float(LowestPitch, HighestPitch);
         sound.pitchIncrementValue = entry["pitchIncrementValue"].Float(0, 1);
         sound.picthIncreaseMode = entry["picthIncreaseMode"].Bool();
-        byId[index] = std::move(sound);
-        firstAt[index] = entry.Where();
+        audio->audioData.push_back(std::move(sound));
     }
-
-    std::string missing;
-    for (std::size_t i = 0; i < byId.size(); ++i)
-        if (!byId[i])
-            missing += (missing.empty() ? "" : ", ") + std::string(ids[i]);
-    if (!missing.empty())
-        throw DataError(data.File() + ": " + list.Where() +
-                        ": every sound needs an entry; missing: " + missing);
-
-    auto audio = std::make_shared<Kel::Managers::Audio::ScriptableAudio>();
-    for (auto& sound : byId)
-        audio->audioData.push_back(std::move(*sound));
     return audio;
 }
 

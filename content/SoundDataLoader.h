@@ -19,8 +19,8 @@ using SoundClipsByName =
 /// "audioName", "clip" (a clip name in `clips`), "volume" (0..1), "minPitch" and "maxPitch"
 /// (0.1..4), "pitchIncrementValue" (0..1), "picthIncreaseMode"}. Every sound has exactly one
 /// entry; entries may stand in any order and come back in AudioID order. Throws DataError
-/// naming the file and the field for an unknown sound or clip, a value out of range, a sound
-/// listed twice and sounds left out.
+/// naming the file and the field for an unknown sound or clip, a clip without samples, a value
+/// out of range, a sound listed twice and sounds left out.
 std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> LoadSoundData(const DataReader& data,
                                                                      const SoundClipsByName& clips);
 std::shared_ptr<Kel::Managers::Audio::ScriptableAudio>

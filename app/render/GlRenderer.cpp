@@ -37,7 +37,7 @@ std::string GlRenderer::DriverName() {
     return name ? name : "";
 }
 
-void GlRenderer::Render(int width, int height) {
+void GlRenderer::Render(int width, int height, double gameTime) {
     stats_ = {};
     if (width <= 0 || height <= 0)
         return;
@@ -57,7 +57,7 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->Draw(drawWidth, drawHeight, background_);
+    scene_->Draw(drawWidth, drawHeight, background_, gameTime);
     if (scaled)
         scaled_.CopyToWindow(width, height);
 

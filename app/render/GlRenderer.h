@@ -34,9 +34,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Draws the current state of the live scenes and canvases into the window's framebuffer
-    /// of `width`×`height` pixels (nothing for a size that is not above 0).
-    void Render(int width, int height);
+    /// Draws the live scenes and canvases as they stand at `gameTime` into the window's
+    /// framebuffer of `width`×`height` pixels (nothing for a size that is not above 0).
+    void Render(int width, int height, double gameTime);
     /// Reads the window's framebuffer as drawn so far (call before it is shown), fully opaque.
     FrameImage ReadFrame(int width, int height) const;
 

@@ -1,21 +1,14 @@
 #include "app/render/SceneDrawer.h"
 
-#include "engine/math/Matrix4x4.h"
+#include "app/render/SceneShaders.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/scene/SceneObject.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstddef>
+#include <type_traits>
+#include <variant>
 
 namespace app {
 
@@ -24,6 +17,7 @@ namespace {
 using engine::Color;
 using engine::Matrix4x4;
 using engine::Vector3;
+using Vertex = StreamedGeometry::Vertex;
 
 constexpr const char* TopColour = "_TopColor";
 constexpr const char* BottomColour = "_BottomColor";
@@ -32,144 +26,16 @@ constexpr const char* BottomColour = "_BottomColor";
 constexpr std::size_t InstanceFloats = 29;
 constexpr GLsizei InstanceStride = InstanceFloats * sizeof(float);
 
-constexpr const char* LitVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in vec4 clip0;
-layout(location = 3) in vec4 clip1;
-layout(location = 4) in vec4 clip2;
-layout(location = 5) in vec4 clip3;
-layout(location = 6) in vec3 normal0;
-layout(location = 7) in vec3 normal1;
-layout(location = 8) in vec3 normal2;
-layout(location = 9) in vec4 colour;
-out vec3 worldNormal;
-out vec4 tint;
-void main() {
-    gl_Position = mat4(clip0, clip1, clip2, clip3) * vec4(position, 1.0);
-    worldNormal = mat3(normal0, normal1, normal2) * normal;
-    tint = colour;
-}
-)";
-
-constexpr const char* LitFragment = R"(#version 330 core
-in vec3 worldNormal;
-in vec4 tint;
-uniform vec3 towardsLight;
-uniform vec3 lightColour;
-uniform vec3 ambient;
-out vec4 result;
-void main() {
-    float length = length(worldNormal);
-    vec3 normal = length > 0.0 ? worldNormal / length : vec3(0.0, 1.0, 0.0);
-    float diffuse = max(dot(normal, towardsLight), 0.0);
-    result = vec4(tint.rgb * (ambient + lightColour * diffuse), tint.a);
-}
-)";
-
-constexpr const char* UnlitVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 colour;
-layout(location = 2) in vec3 uvShape;
-uniform mat4 viewProjection;
-out vec4 tint;
-out vec2 uv;
-flat out float shape;
-void main() {
-    gl_Position = viewProjection * vec4(position, 1.0);
-    tint = colour;
-    uv = uvShape.xy;
-    shape = uvShape.z;
-}
-)";
-
-constexpr const char* UnlitFragment = R"(#version 330 core
-in vec4 tint;
-in vec2 uv;
-flat in float shape;
-uniform sampler2D picture;
-out vec4 result;
-void main() {
-    if (shape < 0.5) {
-        result = tint;
-    } else if (shape < 1.5) {
-        float edge = 1.0 - smoothstep(0.55, 1.0, length(uv));
-        if (edge <= 0.0)
-            discard;
-        result = vec4(tint.rgb, tint.a * edge);
-    } else {
-        result = tint * texture(picture, uv);
-    }
-    if (result.a <= 0.0)
-        discard;
-}
-)";
-
-constexpr const char* GradientVertex = R"(#version 330 core
-out float height;
-void main() {
-    // One triangle that covers the whole screen.
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    height = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-constexpr const char* GradientFragment = R"(#version 330 core
-in float height;
-uniform vec4 top;
-uniform vec4 bottom;
-out vec4 result;
-void main() {
-    result = vec4(mix(bottom.rgb, top.rgb, clamp(height, 0.0, 1.0)), 1.0);
-}
-)";
-
-void CopyMatrix(const Matrix4x4& matrix, float out[16]) {
-    std::memcpy(out, matrix.m, sizeof(matrix.m));
-}
-
-float Determinant3(const float m[16]) {
-    const Vector3 a{m[0], m[1], m[2]};
-    const Vector3 b{m[4], m[5], m[6]};
-    const Vector3 c{m[8], m[9], m[10]};
-    return Vector3::Dot(a, Vector3::Cross(b, c));
-}
-
-Color MaterialColour(const std::shared_ptr<engine::Material>& material) {
-    return material ? material->Colour() : Color::White();
-}
-
-int QueueOf(const std::shared_ptr<engine::Material>& material, int fallback) {
-    return material ? material->RenderQueue() : fallback;
-}
-
-bool IsSeeThrough(const std::shared_ptr<engine::Material>& material) {
-    return material && (material->Transparent() ||
-                        material->RenderQueue() >= engine::Material::TransparentQueue);
-}
-
-float DepthAlong(const Vector3& point, const Vector3& eye, const Vector3& forward) {
-    return Vector3::Dot(point - eye, forward);
-}
-
-/// A see-through renderer waiting to be sorted back to front.
-struct TransparentItem {
-    enum class Kind { Mesh, Skinned, Line, Trail, Particles, Sprite };
-    Kind kind;
-    int queue;
-    int order;
-    float depth;
-    engine::Component* renderer;
-};
-
 } // namespace
 
 std::unique_ptr<SceneDrawer> SceneDrawer::Create(TextureCache& textures, std::string& error) {
     std::unique_ptr<SceneDrawer> drawer(new SceneDrawer(textures));
-    drawer->lit_ = ShaderProgram::Build("lit mesh", LitVertex, LitFragment, error);
-    drawer->unlit_ = ShaderProgram::Build("unlit stream", UnlitVertex, UnlitFragment, error);
-    drawer->gradient_ = ShaderProgram::Build("background", GradientVertex, GradientFragment, error);
+    drawer->lit_ =
+        ShaderProgram::Build("lit mesh", SceneShaders::LitVertex, SceneShaders::LitFragment, error);
+    drawer->unlit_ = ShaderProgram::Build("unlit stream", SceneShaders::UnlitVertex,
+                                          SceneShaders::UnlitFragment, error);
+    drawer->gradient_ = ShaderProgram::Build("background", SceneShaders::GradientVertex,
+                                             SceneShaders::GradientFragment, error);
     if (!drawer->lit_ || !drawer->unlit_ || !drawer->gradient_)
         return nullptr;
 
@@ -182,16 +48,18 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Create(TextureCache& textures, std::st
     glBindVertexArray(drawer->streamArray_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, drawer->streamIndexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, drawer->streamBuffer_);
-    constexpr GLsizei stride = sizeof(StreamVertex);
+    constexpr GLsizei stride = sizeof(Vertex);
+    // The shape follows the uv, so the shader reads the two as one vec3.
+    static_assert(offsetof(Vertex, shape) == offsetof(Vertex, uv) + 2 * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(StreamVertex, position)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(StreamVertex, colour)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, colour)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(StreamVertex, uv)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
 
     // Bound for streamed ranges that sample no picture, so the sampler always has one.
@@ -215,51 +83,34 @@ SceneDrawer::~SceneDrawer() {
     glDeleteTextures(1, &whiteTexture_);
 }
 
-bool SceneDrawer::IsGradient(const engine::Material& material) {
-    return material.HasColour(TopColour) && material.HasColour(BottomColour);
-}
-
 void SceneDrawer::Draw(int width, int height,
-                       const std::shared_ptr<const engine::Material>& background) {
+                       const std::shared_ptr<const engine::Material>& background, double gameTime) {
     stats_ = {};
     if (width <= 0 || height <= 0)
         return;
-
-    const engine::Material* gradient = background.get();
-    if (!gradient)
-        for (engine::MeshRenderer* renderer :
-             engine::RenderRegistry::Shared().All<engine::MeshRenderer>())
-            if (const auto& material = renderer->GetMaterial(); material && IsGradient(*material)) {
-                gradient = material.get();
-                break;
-            }
+    const engine::RenderRegistry& registry = engine::RenderRegistry::Shared();
+    const engine::Material* gradient =
+        background ? background.get() : SceneDrawList::FindBackground(registry);
     if (gradient)
         DrawBackground(*gradient);
 
-    engine::Camera* camera = engine::Camera::Main();
+    const engine::Camera* camera = engine::Camera::Main();
     if (!camera)
         return;
-    const engine::Transform& placement = camera->GetTransform();
-    View view;
-    view.position = placement.Position();
-    view.forward = placement.Forward();
-    view.right = placement.Right();
-    view.up = placement.Up();
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    view.worldToClip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    CopyMatrix(view.worldToClip, view.viewProjection);
-
+    const SceneView view =
+        SceneView::Of(*camera, static_cast<float>(width) / static_cast<float>(height));
+    worldToClip_ = view.worldToClip;
+    list_.Gather(registry, view);
     instances_.clear();
-    stream_.clear();
-    streamIndices_.clear();
+    streamed_.Clear();
     commands_.clear();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    DrawOpaque(view);
-    DrawTransparent(view);
+    DrawOpaque();
+    DrawTransparent(view, gameTime);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -283,7 +134,7 @@ void SceneDrawer::DrawBackground(const engine::Material& material) {
     ++stats_.drawCalls;
 }
 
-void SceneDrawer::AddInstance(const View& view, const Matrix4x4& placement, Color colour) {
+void SceneDrawer::AddInstance(const Matrix4x4& placement, Color colour) {
     const float* model = placement.m;
     // The normal matrix is the inverse transpose of the model's 3×3 part; its cofactor matrix
     // is that up to a positive factor once the determinant's sign is put back, and the shader
@@ -294,7 +145,7 @@ void SceneDrawer::AddInstance(const View& view, const Matrix4x4& placement, Colo
     const float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0.0f ? -1.0f : 1.0f;
     const Vector3 columns[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign,
                                 Vector3::Cross(a, b) * sign};
-    const Matrix4x4 clip = view.worldToClip * placement;
+    const Matrix4x4 clip = worldToClip_ * placement;
     instances_.insert(instances_.end(), clip.m, clip.m + 16);
     for (const Vector3& column : columns)
         instances_.insert(instances_.end(), {column.x, column.y, column.z});
@@ -329,14 +180,13 @@ void SceneDrawer::UseLitShader() {
     glUniform3f(lit_->Uniform("ambient"), ambient.r, ambient.g, ambient.b);
 }
 
-const MeshCache::Uploaded* SceneDrawer::SkinnedMesh(engine::SkinnedMeshRenderer& renderer) {
-    const std::shared_ptr<const engine::Mesh>& mesh = renderer.GetMesh();
-    if (!mesh || mesh->TriangleCount() == 0)
-        return nullptr;
-    std::vector<float> weights = renderer.Weights();
-    if (std::all_of(weights.begin(), weights.end(), [](float w) { return w == 0.0f; }))
-        return meshes_.Get(mesh);
+const MeshCache::Uploaded* SceneDrawer::Upload(const SceneDrawList::MeshDraw& draw) {
+    return draw.deformedBy ? DeformedMesh(*draw.deformedBy, draw.mesh) : meshes_.Get(draw.mesh);
+}
 
+const MeshCache::Uploaded*
+SceneDrawer::DeformedMesh(engine::SkinnedMeshRenderer& renderer,
+                          const std::shared_ptr<const engine::Mesh>& mesh) {
     auto found = deformed_.find(&renderer);
     if (found != deformed_.end() && !found->second.renderer) {
         MeshCache::Destroy(found->second.uploaded);
@@ -350,6 +200,7 @@ const MeshCache::Uploaded* SceneDrawer::SkinnedMesh(engine::SkinnedMeshRenderer&
         found = deformed_.emplace(&renderer, std::move(entry)).first;
     }
     Deformed& entry = found->second;
+    std::vector<float> weights = renderer.Weights();
     if (entry.filled && entry.mesh.lock() == mesh && entry.version == mesh->Version() &&
         entry.weights == weights)
         return &entry.uploaded;
@@ -378,56 +229,16 @@ const MeshCache::Uploaded* SceneDrawer::SkinnedMesh(engine::SkinnedMeshRenderer&
     return &entry.uploaded;
 }
 
-void SceneDrawer::DrawOpaque(const View& view) {
-    struct Opaque {
-        int queue;
-        const MeshCache::Uploaded* mesh;
-        bool mirrored;
-        std::size_t instance;
-    };
-    std::vector<Opaque> opaque;
-    const engine::RenderRegistry& registry = engine::RenderRegistry::Shared();
-    auto add = [&](const MeshCache::Uploaded* mesh,
-                   const std::shared_ptr<engine::Material>& material,
-                   const engine::Transform& transform) {
-        const Matrix4x4& model = transform.LocalToWorld();
-        const std::size_t instance = instances_.size() / InstanceFloats;
-        AddInstance(view, model, MaterialColour(material));
-        opaque.push_back({QueueOf(material, engine::Material::OpaqueQueue), mesh,
-                          Determinant3(model.m) < 0.0f, instance});
-    };
-    for (engine::MeshRenderer* renderer : registry.All<engine::MeshRenderer>()) {
-        const auto& material = renderer->GetMaterial();
-        if ((material && IsGradient(*material)) || IsSeeThrough(material))
-            continue;
-        if (const MeshCache::Uploaded* mesh = meshes_.Get(renderer->GetMesh()))
-            add(mesh, material, renderer->GetTransform());
-    }
-    for (engine::SkinnedMeshRenderer* renderer : registry.All<engine::SkinnedMeshRenderer>()) {
-        if (IsSeeThrough(renderer->GetMaterial()))
-            continue;
-        if (const MeshCache::Uploaded* mesh = SkinnedMesh(*renderer))
-            add(mesh, renderer->GetMaterial(), renderer->GetTransform());
-    }
+void SceneDrawer::DrawOpaque() {
+    const std::vector<SceneDrawList::MeshDraw>& opaque = list_.Opaque();
     if (opaque.empty())
         return;
-    // One draw per run of the same mesh: the order within a queue only saves work, depth
-    // testing keeps the picture right whatever it is.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if (a.mesh != b.mesh)
-            return std::less<const MeshCache::Uploaded*>()(a.mesh, b.mesh);
-        return a.mirrored < b.mirrored;
-    });
-    // Instances are regrouped in drawing order so that each run is contiguous.
-    std::vector<float> ordered;
-    ordered.reserve(opaque.size() * InstanceFloats);
-    for (const Opaque& item : opaque) {
-        const float* source = instances_.data() + item.instance * InstanceFloats;
-        ordered.insert(ordered.end(), source, source + InstanceFloats);
+    // The list keeps the instances of one mesh together, so each run is one draw.
+    opaqueMeshes_.clear();
+    for (const SceneDrawList::MeshDraw& draw : opaque) {
+        opaqueMeshes_.push_back(Upload(draw));
+        AddInstance(draw.model, draw.colour);
     }
-    instances_ = std::move(ordered);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
@@ -437,13 +248,13 @@ void SceneDrawer::DrawOpaque(const View& view) {
     glDepthMask(GL_TRUE);
     for (std::size_t start = 0; start < opaque.size();) {
         std::size_t end = start + 1;
-        while (end < opaque.size() && opaque[end].mesh == opaque[start].mesh &&
+        while (end < opaque.size() && opaqueMeshes_[end] == opaqueMeshes_[start] &&
                opaque[end].mirrored == opaque[start].mirrored)
             ++end;
         // Seen through the camera, outward faces run clockwise; a mirroring scale turns them.
         glFrontFace(opaque[start].mirrored ? GL_CCW : GL_CW);
-        BindInstances(opaque[start].mesh->vertexArray, start);
-        glDrawElementsInstanced(GL_TRIANGLES, opaque[start].mesh->indexCount, GL_UNSIGNED_INT,
+        BindInstances(opaqueMeshes_[start]->vertexArray, start);
+        glDrawElementsInstanced(GL_TRIANGLES, opaqueMeshes_[start]->indexCount, GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(end - start));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - start);
@@ -451,118 +262,70 @@ void SceneDrawer::DrawOpaque(const View& view) {
     }
 }
 
-void SceneDrawer::DrawTransparent(const View& view) {
-    using Kind = TransparentItem::Kind;
-    std::vector<TransparentItem> items;
-    const engine::RenderRegistry& registry = engine::RenderRegistry::Shared();
-    auto depthOf = [&](const engine::Component& renderer) {
-        return DepthAlong(renderer.GetTransform().Position(), view.position, view.forward);
-    };
-    constexpr int transparent = engine::Material::TransparentQueue;
-    for (engine::MeshRenderer* renderer : registry.All<engine::MeshRenderer>())
-        if (IsSeeThrough(renderer->GetMaterial()) && !IsGradient(*renderer->GetMaterial()))
-            items.push_back({Kind::Mesh, QueueOf(renderer->GetMaterial(), transparent), 0,
-                             depthOf(*renderer), renderer});
-    for (engine::SkinnedMeshRenderer* renderer : registry.All<engine::SkinnedMeshRenderer>())
-        if (IsSeeThrough(renderer->GetMaterial()))
-            items.push_back({Kind::Skinned, QueueOf(renderer->GetMaterial(), transparent), 0,
-                             depthOf(*renderer), renderer});
-    for (engine::LineRenderer* line : registry.All<engine::LineRenderer>()) {
-        const std::vector<Vector3> points = line->WorldPositions();
-        if (points.empty())
-            continue;
-        Vector3 centre = Vector3::Zero();
-        for (const Vector3& point : points)
-            centre += point;
-        centre /= static_cast<float>(points.size());
-        items.push_back({Kind::Line, QueueOf(line->GetMaterial(), transparent), 0,
-                         DepthAlong(centre, view.position, view.forward), line});
-    }
-    for (engine::TrailRenderer* trail : registry.All<engine::TrailRenderer>())
-        if (!trail->Points().empty())
-            items.push_back({Kind::Trail, QueueOf(trail->GetMaterial(), transparent), 0,
-                             depthOf(*trail), trail});
-    for (engine::ParticleSystem* system : registry.All<engine::ParticleSystem>())
-        if (system->ParticleCount() > 0)
-            items.push_back({Kind::Particles, QueueOf(system->GetMaterial(), transparent), 0,
-                             depthOf(*system), system});
-    for (engine::SpriteRenderer* sprite : registry.All<engine::SpriteRenderer>())
-        if (sprite->GetSprite() && sprite->GetSprite()->GetTexture())
-            items.push_back({Kind::Sprite, QueueOf(sprite->GetMaterial(), transparent),
-                             sprite->SortingOrder(), depthOf(*sprite), sprite});
+void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
+    const std::vector<SceneDrawList::SeeThroughDraw>& items = list_.SeeThrough();
     if (items.empty())
         return;
-    std::stable_sort(items.begin(), items.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) {
-                         if (a.queue != b.queue)
-                             return a.queue < b.queue;
-                         if (a.order != b.order)
-                             return a.order < b.order;
-                         return a.depth > b.depth;
-                     });
-
     // Everything is gathered first, so the streamed vertices and the instances go up in one
     // upload each; the commands then replay the sorted order.
-    for (const TransparentItem& item : items) {
-        switch (item.kind) {
-        case Kind::Mesh:
-        case Kind::Skinned: {
-            const MeshCache::Uploaded* mesh = nullptr;
-            std::shared_ptr<engine::Material> material;
-            if (item.kind == Kind::Mesh) {
-                auto* renderer = static_cast<engine::MeshRenderer*>(item.renderer);
-                mesh = meshes_.Get(renderer->GetMesh());
-                material = renderer->GetMaterial();
-            } else {
-                auto* renderer = static_cast<engine::SkinnedMeshRenderer*>(item.renderer);
-                mesh = SkinnedMesh(*renderer);
-                material = renderer->GetMaterial();
-            }
-            if (!mesh)
-                break;
-            const Matrix4x4& model = item.renderer->GetTransform().LocalToWorld();
+    instances_.clear();
+    for (const SceneDrawList::SeeThroughDraw& item : items) {
+        const std::size_t batches = streamed_.Batches().size();
+        std::visit(
+            [&](const auto& what) {
+                using What = std::decay_t<decltype(what)>;
+                if constexpr (std::is_same_v<What, SceneDrawList::MeshDraw>) {
+                    Command command;
+                    command.kind = Command::Kind::Mesh;
+                    command.mesh = Upload(what);
+                    command.instance = instances_.size() / InstanceFloats;
+                    command.mirrored = what.mirrored;
+                    AddInstance(what.model, what.colour);
+                    commands_.push_back(command);
+                    streamed_.EndBatch();
+                } else if constexpr (std::is_same_v<What, const engine::LineRenderer*>) {
+                    streamed_.AddLine(view, *what);
+                } else if constexpr (std::is_same_v<What, const engine::TrailRenderer*>) {
+                    streamed_.AddTrail(view, *what, gameTime);
+                } else if constexpr (std::is_same_v<What, const engine::ParticleSystem*>) {
+                    streamed_.AddParticles(view, *what);
+                } else {
+                    streamed_.AddSprite(*what);
+                }
+            },
+            item);
+        for (std::size_t batch = batches; batch < streamed_.Batches().size(); ++batch) {
             Command command;
-            command.kind = Command::Kind::Mesh;
-            command.mesh = mesh;
-            command.instance = instances_.size() / InstanceFloats;
-            command.mirrored = Determinant3(model.m) < 0.0f;
-            AddInstance(view, model, MaterialColour(material));
+            command.kind = Command::Kind::Stream;
+            command.batch = batch;
             commands_.push_back(command);
-            break;
-        }
-        case Kind::Line:
-            StreamLine(view, *static_cast<engine::LineRenderer*>(item.renderer));
-            break;
-        case Kind::Trail:
-            StreamTrail(view, *static_cast<engine::TrailRenderer*>(item.renderer));
-            break;
-        case Kind::Particles:
-            StreamParticles(view, *static_cast<engine::ParticleSystem*>(item.renderer));
-            break;
-        case Kind::Sprite:
-            StreamSprite(*static_cast<engine::SpriteRenderer*>(item.renderer));
-            break;
         }
     }
     if (commands_.empty())
         return;
+    batchTextures_.clear();
+    for (const StreamedGeometry::Batch& batch : streamed_.Batches())
+        batchTextures_.push_back(batch.texture ? textures_.Get(batch.texture) : whiteTexture_);
 
+    const std::vector<Vertex>& vertices = streamed_.Vertices();
+    const std::vector<std::uint32_t>& indices = streamed_.Indices();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(StreamVertex)),
-                 stream_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glBindVertexArray(streamArray_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(streamIndices_.size() * sizeof(std::uint32_t)),
-                 streamIndices_.data(), GL_STREAM_DRAW);
-    stats_.streamVertices = static_cast<int>(stream_.size());
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    stats_.streamVertices = static_cast<int>(vertices.size());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glActiveTexture(GL_TEXTURE0);
+    const float* viewProjection = view.worldToClip.m;
     const ShaderProgram* current = nullptr;
     for (const Command& command : commands_) {
         if (command.kind == Command::Kind::Mesh) {
@@ -576,200 +339,24 @@ void SceneDrawer::DrawTransparent(const View& view) {
                                     nullptr, 1);
             ++stats_.meshInstances;
         } else {
-            if (command.count == 0)
-                continue;
+            const StreamedGeometry::Batch& batch = streamed_.Batches()[command.batch];
             if (current != unlit_.get()) {
                 unlit_->Use();
-                glUniformMatrix4fv(unlit_->Uniform("viewProjection"), 1, GL_FALSE,
-                                   view.viewProjection);
+                glUniformMatrix4fv(unlit_->Uniform("viewProjection"), 1, GL_FALSE, viewProjection);
                 glUniform1i(unlit_->Uniform("picture"), 0);
             }
             current = unlit_.get();
             // Ribbons and discs are seen from either side.
             glDisable(GL_CULL_FACE);
-            glBindTexture(GL_TEXTURE_2D, command.texture ? command.texture : whiteTexture_);
+            glBindTexture(GL_TEXTURE_2D, batchTextures_[command.batch]);
             glBindVertexArray(streamArray_);
-            glDrawElements(GL_TRIANGLES, command.count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(command.first * sizeof(std::uint32_t)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(batch.first * sizeof(std::uint32_t)));
         }
         ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-}
-
-void SceneDrawer::UseStreamTexture(GLuint texture) {
-    if (!commands_.empty()) {
-        Command& last = commands_.back();
-        if (last.kind == Command::Kind::Stream &&
-            (texture == 0 || last.texture == 0 || last.texture == texture)) {
-            if (texture != 0)
-                last.texture = texture;
-            return;
-        }
-    }
-    Command command;
-    command.kind = Command::Kind::Stream;
-    command.first = streamIndices_.size();
-    command.texture = texture;
-    commands_.push_back(command);
-}
-
-std::uint32_t SceneDrawer::StreamVertexAt(Vector3 position, Color colour, float u, float v,
-                                          float shape) {
-    stream_.push_back({{position.x, position.y, position.z},
-                       {colour.r, colour.g, colour.b, colour.a},
-                       {u, v},
-                       shape});
-    return static_cast<std::uint32_t>(stream_.size() - 1);
-}
-
-void SceneDrawer::StreamQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    streamIndices_.insert(streamIndices_.end(), {a, b, c, a, c, d});
-    commands_.back().count += 6;
-}
-
-void SceneDrawer::StreamDisc(const View& view, Vector3 centre, float diameter, Color colour) {
-    const float half = diameter * 0.5f;
-    const Vector3 right = view.right * half;
-    const Vector3 up = view.up * half;
-    const Vector3 corners[4] = {centre - right - up, centre + right - up, centre + right + up,
-                                centre - right + up};
-    const float us[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
-    const float vs[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
-    std::uint32_t at[4];
-    for (int i = 0; i < 4; ++i)
-        at[i] = StreamVertexAt(corners[i], colour, us[i], vs[i], 1.0f);
-    StreamQuad(at[0], at[1], at[2], at[3]);
-}
-
-void SceneDrawer::StreamRibbon(const View& view, const std::vector<Vector3>& points,
-                               const std::vector<Color>& colours, float width) {
-    if (points.size() < 2 || !(width > 0.0f))
-        return;
-    const float half = width * 0.5f;
-    std::vector<Vector3>& left = ribbonLeft_;
-    std::vector<Vector3>& right = ribbonRight_;
-    left.resize(points.size());
-    right.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Vector3 before = points[i == 0 ? 0 : i - 1];
-        const Vector3 after = points[i + 1 < points.size() ? i + 1 : i];
-        const Vector3 along = (after - before).Normalized();
-        // Across the line and square to the view, so the band always faces the camera.
-        Vector3 across =
-            Vector3::Cross(along, (view.position - points[i]).Normalized()).Normalized();
-        if (across == Vector3::Zero())
-            across = view.right;
-        left[i] = points[i] - across * half;
-        right[i] = points[i] + across * half;
-    }
-    // Two vertices a point, shared by the segments on either side.
-    const std::uint32_t first = StreamVertexAt(left[0], colours[0], 0, 0, 0);
-    StreamVertexAt(right[0], colours[0], 0, 0, 0);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const std::uint32_t l = StreamVertexAt(left[i], colours[i], 0, 0, 0);
-        StreamVertexAt(right[i], colours[i], 0, 0, 0);
-        const std::uint32_t previous = first + static_cast<std::uint32_t>(2 * (i - 1));
-        StreamQuad(previous, previous + 1, l + 1, l);
-    }
-}
-
-void SceneDrawer::StreamLine(const View& view, const engine::LineRenderer& line) {
-    const Color colour = line.Colour() * MaterialColour(line.GetMaterial());
-    UseStreamTexture(0);
-    if (line.Dotted()) {
-        for (const Vector3& dot : line.DotPositions())
-            StreamDisc(view, dot, line.Width(), colour);
-        return;
-    }
-    const std::vector<Vector3> points = line.WorldPositions();
-    StreamRibbon(view, points, std::vector<Color>(points.size(), colour), line.Width());
-}
-
-void SceneDrawer::StreamTrail(const View& view, const engine::TrailRenderer& trail) {
-    const auto& recorded = trail.Points();
-    if (recorded.empty() || !(trail.Time() > 0.0f))
-        return;
-    const Color colour = trail.Colour() * MaterialColour(trail.GetMaterial());
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    const double now = runtime ? runtime->GetTime().GameTime() : recorded.back().time;
-    std::vector<Vector3>& points = trailPoints_;
-    std::vector<Color>& colours = trailColours_;
-    points.clear();
-    colours.clear();
-    // Older points fade out: a point is gone once it has lived the trail's time.
-    for (const engine::TrailRenderer::Point& point : recorded) {
-        const float life =
-            1.0f - static_cast<float>((now - point.time) / static_cast<double>(trail.Time()));
-        Color faded = colour;
-        faded.a *= std::clamp(life, 0.0f, 1.0f);
-        points.push_back(point.position);
-        colours.push_back(faded);
-    }
-    // The streak reaches the object itself, not only its last recorded point.
-    const Vector3 head = trail.GetTransform().Position();
-    if (trail.Emitting() && Vector3::Distance(head, points.back()) > 1e-4f) {
-        points.push_back(head);
-        colours.push_back(colour);
-    }
-    UseStreamTexture(0);
-    StreamRibbon(view, points, colours, trail.Width());
-}
-
-void SceneDrawer::StreamParticles(const View& view, const engine::ParticleSystem& system) {
-    const Color tint = MaterialColour(system.GetMaterial());
-    struct Placed {
-        Vector3 position;
-        float depth;
-        const engine::ParticleSystem::Particle* particle;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(system.Particles().size());
-    for (const auto& particle : system.Particles()) {
-        const Vector3 position = system.WorldPosition(particle);
-        placed.push_back({position, DepthAlong(position, view.position, view.forward), &particle});
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
-    UseStreamTexture(0);
-    for (const Placed& item : placed)
-        StreamDisc(view, item.position, item.particle->size,
-                   system.ColourOf(*item.particle) * tint);
-}
-
-void SceneDrawer::StreamSprite(const engine::SpriteRenderer& renderer) {
-    const engine::Sprite& sprite = *renderer.GetSprite();
-    const std::shared_ptr<const engine::Texture>& texture = sprite.GetTexture();
-    const GLuint name = textures_.Get(texture);
-    if (!name)
-        return;
-    const Color colour = renderer.Colour() * MaterialColour(renderer.GetMaterial());
-    const engine::Vector2 size = renderer.Size();
-    const engine::Vector2 pivot = sprite.Pivot();
-    const engine::Rect pixels = sprite.PixelRect();
-    const float textureWidth = static_cast<float>(texture->Width());
-    const float textureHeight = static_cast<float>(texture->Height());
-    // The sprite's rect counts texture rows from the top, as the texture does.
-    const float u0 = pixels.XMin() / textureWidth;
-    const float u1 = pixels.XMax() / textureWidth;
-    const float vTop = pixels.YMin() / textureHeight;
-    const float vBottom = pixels.YMax() / textureHeight;
-    const float x0 = -pivot.x * size.x;
-    const float x1 = (1.0f - pivot.x) * size.x;
-    const float y0 = -pivot.y * size.y;
-    const float y1 = (1.0f - pivot.y) * size.y;
-    const engine::Transform& transform = renderer.GetTransform();
-    const Vector3 corners[4] = {
-        transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
-        transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})};
-    const float us[4] = {u0, u1, u1, u0};
-    const float vs[4] = {vBottom, vBottom, vTop, vTop};
-    UseStreamTexture(name);
-    std::uint32_t at[4];
-    for (int i = 0; i < 4; ++i)
-        at[i] = StreamVertexAt(corners[i], colour, us[i], vs[i], 2.0f);
-    StreamQuad(at[0], at[1], at[2], at[3]);
 }
 
 void SceneDrawer::DropFreed() {

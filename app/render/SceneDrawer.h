@@ -2,12 +2,14 @@
 
 #include "app/render/Gl.h"
 #include "app/render/MeshCache.h"
+#include "app/render/SceneDrawList.h"
+#include "app/render/SceneView.h"
 #include "app/render/ShaderProgram.h"
+#include "app/render/StreamedGeometry.h"
 #include "app/render/TextureCache.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 
 #include <cstdint>
@@ -17,13 +19,7 @@
 #include <vector>
 
 namespace engine {
-class Camera;
-class LineRenderer;
-class MeshRenderer;
-class ParticleSystem;
 class SkinnedMeshRenderer;
-class SpriteRenderer;
-class TrailRenderer;
 } // namespace engine
 
 namespace app {
@@ -31,8 +27,9 @@ namespace app {
 /// Draws the world through the main camera: the gradient background, then the opaque meshes
 /// lit by the one directional light and the ambient light (instanced per mesh), then
 /// everything see-through back to front: transparent meshes, lines, trails, particles and
-/// sprites, the last four as camera-facing geometry streamed every frame. Lives on one GL
-/// context.
+/// sprites, the last four as camera-facing geometry streamed every frame. What is drawn and in
+/// which order comes from the SceneDrawList, the streamed vertices from StreamedGeometry; this
+/// puts them into buffers and draws them. Lives on one GL context.
 class SceneDrawer {
 public:
     /// What the last frame drew, for the benchmark and the tests.
@@ -49,32 +46,23 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    /// Draws into the bound framebuffer, `width`×`height` pixels, already cleared. The
-    /// background is `background` when set, else the first live mesh renderer whose material
-    /// carries "_TopColor" and "_BottomColor" (that renderer's mesh is not drawn).
-    void Draw(int width, int height, const std::shared_ptr<const engine::Material>& background);
+    /// Draws into the bound framebuffer, `width`×`height` pixels, already cleared, as the world
+    /// stands at `gameTime` (trails fade by it). The background is `background` when set, else
+    /// the first live mesh renderer whose material carries "_TopColor" and "_BottomColor"
+    /// (that renderer's mesh is not drawn).
+    void Draw(int width, int height, const std::shared_ptr<const engine::Material>& background,
+              double gameTime);
     /// Frees the GL copies of meshes and deformed meshes that are gone; call once a frame.
     void DropFreed();
     const Stats& LastStats() const { return stats_; }
 
-    /// True for a material the background gradient reads.
-    static bool IsGradient(const engine::Material& material);
-
 private:
-    struct StreamVertex {
-        float position[3];
-        float colour[4];
-        float uv[2];
-        float shape; // 0 solid, 1 soft disc (uv from -1 to 1), 2 picture
-    };
     /// One step of the see-through pass, in drawing order.
     struct Command {
         enum class Kind { Stream, Mesh };
         Kind kind = Kind::Stream;
-        // Stream: a range of the streamed indices and the picture they sample (0: none).
-        std::size_t first = 0;
-        GLsizei count = 0;
-        GLuint texture = 0;
+        // Stream: a batch of the streamed geometry.
+        std::size_t batch = 0;
         // Mesh: one instance of an uploaded mesh.
         const MeshCache::Uploaded* mesh = nullptr;
         std::size_t instance = 0;
@@ -88,42 +76,22 @@ private:
         std::vector<float> weights;
         bool filled = false;
     };
-    struct View {
-        engine::Vector3 position;
-        engine::Vector3 forward;
-        engine::Vector3 right;
-        engine::Vector3 up;
-        engine::Matrix4x4 worldToClip;
-        float viewProjection[16];
-    };
 
     explicit SceneDrawer(TextureCache& textures) : textures_(textures) {}
 
     void DrawBackground(const engine::Material& material);
-    void DrawOpaque(const View& view);
-    void DrawTransparent(const View& view);
-    /// The deformed copy of a skinned mesh, or the shared copy when no shape is applied.
-    const MeshCache::Uploaded* SkinnedMesh(engine::SkinnedMeshRenderer& renderer);
+    void DrawOpaque();
+    void DrawTransparent(const SceneView& view, double gameTime);
+    /// The GL copy a draw uses: the shared one, or the renderer's own deformed one.
+    const MeshCache::Uploaded* Upload(const SceneDrawList::MeshDraw& draw);
+    /// The deformed copy of a skinned mesh, made again when its mesh or weights change.
+    const MeshCache::Uploaded* DeformedMesh(engine::SkinnedMeshRenderer& renderer,
+                                            const std::shared_ptr<const engine::Mesh>& mesh);
     /// Adds one instance of a mesh placed by `model` (world to clip is worked out here, once
     /// per instance rather than once per vertex).
-    void AddInstance(const View& view, const engine::Matrix4x4& model, engine::Color colour);
+    void AddInstance(const engine::Matrix4x4& model, engine::Color colour);
     void BindInstances(GLuint vertexArray, std::size_t instance);
     void UseLitShader();
-
-    void StreamLine(const View& view, const engine::LineRenderer& line);
-    void StreamTrail(const View& view, const engine::TrailRenderer& trail);
-    void StreamParticles(const View& view, const engine::ParticleSystem& particles);
-    void StreamSprite(const engine::SpriteRenderer& sprite);
-    void StreamRibbon(const View& view, const std::vector<engine::Vector3>& points,
-                      const std::vector<engine::Color>& colours, float width);
-    void StreamDisc(const View& view, engine::Vector3 centre, float diameter, engine::Color colour);
-    /// Adds a streamed vertex; its index is what StreamQuad takes.
-    std::uint32_t StreamVertexAt(engine::Vector3 position, engine::Color colour, float u, float v,
-                                 float shape);
-    /// Two triangles over four streamed vertices, corners in order round the quad.
-    void StreamQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
-    /// Starts or extends the streamed range that the next vertices go into.
-    void UseStreamTexture(GLuint texture);
 
     TextureCache& textures_;
     MeshCache meshes_;
@@ -137,15 +105,14 @@ private:
     GLuint streamBuffer_ = 0;
     GLuint streamIndexBuffer_ = 0;
     GLuint whiteTexture_ = 0;
-    // Kept between frames so that streaming thousands of trails allocates nothing.
-    std::vector<engine::Vector3> trailPoints_;
-    std::vector<engine::Color> trailColours_;
-    std::vector<engine::Vector3> ribbonLeft_;
-    std::vector<engine::Vector3> ribbonRight_;
+    // Kept between frames so that a busy frame allocates nothing.
+    SceneDrawList list_;
+    StreamedGeometry streamed_;
+    engine::Matrix4x4 worldToClip_;
     std::vector<float> instances_;
-    std::vector<StreamVertex> stream_;
-    std::vector<std::uint32_t> streamIndices_;
+    std::vector<const MeshCache::Uploaded*> opaqueMeshes_;
     std::vector<Command> commands_;
+    std::vector<GLuint> batchTextures_;
     Stats stats_;
 };
 

@@ -22,6 +22,10 @@ struct GoodCase {
     LaunchOptions expected;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* out) {
+    *out << c.description;
+}
+
 LaunchOptions With(void (*change)(LaunchOptions&)) {
     LaunchOptions options;
     change(options);
@@ -113,6 +117,12 @@ struct BadCase {
     const char* named;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << "bowline";
+    for (std::string_view argument : c.arguments)
+        *out << " '" << argument << "'";
+}
+
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadCommandLine, FailsWithOneLineNamingTheProblem) {
@@ -139,7 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
                       BadCase{{"--screenshot", ""}, "--screenshot"},
                       BadCase{{"--mute=yes"}, "'yes'"}, BadCase{{"--bot=fast"}, "'fast'"},
-                      BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}));
+                      BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}),
+    [](const auto& info) {
+        // --size 540x-960 -> size_540xminus960; an empty argument is "empty".
+        std::string name;
+        for (std::string_view argument : info.param.arguments) {
+            std::string word;
+            for (std::size_t i = 0; i < argument.size(); ++i) {
+                const char ch = argument[i];
+                const bool digitNext = i + 1 < argument.size() &&
+                                       std::isdigit(static_cast<unsigned char>(argument[i + 1]));
+                if (std::isalnum(static_cast<unsigned char>(ch)))
+                    word += ch;
+                else if (digitNext && (ch == '-' || ch == '+'))
+                    word += ch == '-' ? "minus" : "plus";
+                else if (!word.empty() && word.back() != '_')
+                    word += '_';
+            }
+            while (!word.empty() && word.back() == '_')
+                word.pop_back();
+            name += (name.empty() ? "" : "_") + (word.empty() ? std::string("empty") : word);
+        }
+        return name;
+    });
 
 TEST(CommandLineText, HelpNamesEveryOptionAndVersionNamesTheProgram) {
     const std::string help = CommandLine::HelpText();

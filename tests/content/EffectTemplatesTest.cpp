@@ -16,13 +16,22 @@ namespace {
 
 using Kel::Managers::Pool::PoolID;
 
-class EffectTemplatesTest : public ::testing::TestWithParam<PoolID> {};
+// A type of this file, so that the parameter prints as its pool kind's name.
+struct Effect {
+    PoolID kind;
+};
+
+void PrintTo(Effect effect, std::ostream* out) {
+    *out << Kel::Managers::Pool::PoolIDName(effect.kind);
+}
+
+class EffectTemplatesTest : public ::testing::TestWithParam<Effect> {};
 
 // Every hit, blast and lightning takes an effect from its pool; one that never came back
 // would make the pool grow by one object per hit for the whole level.
 TEST_P(EffectTemplatesTest, AOneShotEffectGoesBackToItsPoolOnceItsPuffIsOver) {
     Testing::GameContentLevel level;
-    const PoolID kind = GetParam();
+    const PoolID kind = GetParam().kind;
     const std::size_t idle = level.pools->IdleCount(kind);
     ASSERT_GT(idle, 0u);
     engine::SceneObject* effect = level.pools->GetParticleById(
@@ -37,12 +46,11 @@ TEST_P(EffectTemplatesTest, AOneShotEffectGoesBackToItsPoolOnceItsPuffIsOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EffectTemplatesTest,
-                         ::testing::Values(PoolID::ArrowHit, PoolID::FireArrowHit,
-                                           PoolID::BombExplosion, PoolID::FireExplosion,
-                                           PoolID::Lightning),
-                         [](const auto& info) {
-                             return std::string(Kel::Managers::Pool::PoolIDName(info.param));
-                         });
+                         ::testing::Values(Effect{PoolID::ArrowHit}, Effect{PoolID::FireArrowHit},
+                                           Effect{PoolID::BombExplosion},
+                                           Effect{PoolID::FireExplosion},
+                                           Effect{PoolID::Lightning}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // The strikes of the elemental arrows must read apart at a glance and by ear.
 TEST(EffectLooksTest, TheStrikesDifferInColourAndSizeAndSoundWhenHandedOut) {

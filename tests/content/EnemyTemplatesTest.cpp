@@ -53,6 +53,10 @@ const EnemyCase EnemyCases[] = {
     {PoolID::EnemyGiantLevel6, Is<Kel::Bowline::GiantEnemy>, 4},
 };
 
+void PrintTo(const EnemyCase& c, std::ostream* out) {
+    *out << Kel::Managers::Pool::PoolIDName(c.kind);
+}
+
 std::string KindName(const ::testing::TestParamInfo<EnemyCase>& info) {
     return std::string(Kel::Managers::Pool::PoolIDName(info.param.kind));
 }

@@ -113,6 +113,10 @@ struct BadCase {
     std::string error;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelDataLoaderBadFileTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(LevelDataLoaderBadFileTest, NamesTheFileAndTheField) {
@@ -141,13 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels.json: levels: is missing"},
         BadCase{"SceneWithoutEntry",
                 [](nlohmann::json& f) { f["levels"] = nlohmann::json::array(); },
-                "levels.json: levels: an entry for every level scene; \"levels/Level 1.scene\" has "
-                "none"},
+                "levels.json: levels: every level scene needs an entry; missing: levels/Level "
+                "1.scene"},
         BadCase{"UnknownScene",
                 [](nlohmann::json& f) { Level(f)["scene"] = "levels/Level 9.scene"; },
-                "levels.json: levels[0].scene: one of the level scenes of the level manager"},
-        BadCase{"SceneTwice", [](nlohmann::json& f) { f["levels"].push_back(f["levels"][0]); },
-                "levels.json: levels[1].scene: \"levels/Level 1.scene\" has an earlier entry"},
+                "levels.json: levels[0].scene: expected one of \"levels/Level 1.scene\""},
+        BadCase{
+            "SceneTwice", [](nlohmann::json& f) { f["levels"].push_back(f["levels"][0]); },
+            "levels.json: levels[1].scene: the level scene \"levels/Level 1.scene\" has an entry "
+            "already (at levels[0])"},
         BadCase{"TooManyTiles", [](nlohmann::json& f) { Level(f)["archerTiles"] = 17; },
                 "levels.json: levels[0].archerTiles: expected a whole number from 1 to 16"},
         BadCase{"NoThreshold", [](nlohmann::json& f) { Level(f)["targetExp"] = 0; },

@@ -127,8 +127,8 @@ TEST(LevelManagerLoaderTest, ATemplateNameTheGameDoesNotHaveIsADataError) {
         return name == "Meadow" ? MakeLevelTemplate(name) : nullptr;
     };
     EXPECT_EQ(ErrorOf([&] { LoadLevelManager(file, known); }),
-              "level_manager.json: levelTemplates[1]: expected the name of a level template the "
-              "game has, found text \"Swamp\"");
+              "level_manager.json: levelTemplates[1]: there is no level template named "
+              "\"Swamp\"");
 }
 
 } // namespace

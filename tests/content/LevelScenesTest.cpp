@@ -201,6 +201,10 @@ struct ArcherCase {
     std::size_t arrows;
 };
 
+void PrintTo(const ArcherCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelScenesVolleyTest : public ::testing::TestWithParam<ArcherCase> {};
 
 // The press, hold and release go through the game's own input: the hold input raises the
@@ -527,6 +531,10 @@ struct SteadyCase {
     int archers;
     bool wins;
 };
+
+void PrintTo(const SteadyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LevelScenesDifficultyTest : public ::testing::TestWithParam<SteadyCase> {};
 

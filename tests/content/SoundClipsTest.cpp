@@ -65,8 +65,11 @@ TEST(SoundClipsTest, BadSoundDataNamesTheFileAndTheField) {
         {R"({"sounds": [)" + all + "," + Entry("Fly", "arrow_hit", "1.5") + "]}",
          "sounds[3].volume"},
         {R"({"sounds": [)" + all + "," + Entry("Drum") + "]}", "sounds[3].audioID"},
+        {R"({"sounds": [)" + all + "," + Entry("Fly", "hush") + "]}",
+         "sounds.json: sounds[3].clip: the sound clip \"hush\" has no samples"},
     };
-    const auto clips = MakeSoundClips();
+    auto clips = MakeSoundClips();
+    clips["hush"] = engine::AudioClip::FromPcm16("hush", 44100, {});
     for (const auto& c : cases) {
         try {
             LoadSoundData(DataReader::Parse(c.text, "sounds.json"), clips);

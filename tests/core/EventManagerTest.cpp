@@ -104,8 +104,17 @@ TEST_F(EventManagerTest, EndOfLevelRemovalIsTheFirstCallbackOfLevelFinishAndLeve
     EXPECT_TRUE(bus.Callbacks(EventTypes::LevelSuccess).empty());
 }
 
+// A type of this file, so that the parameter prints as its event's name.
+struct LevelChange {
+    EventTypes type;
+};
+
+void PrintTo(LevelChange change, std::ostream* out) {
+    *out << EventTypeName(change.type);
+}
+
 class AutoUnregisterTest : public EventManagerTest,
-                           public ::testing::WithParamInterface<EventTypes> {};
+                           public ::testing::WithParamInterface<LevelChange> {};
 
 TEST_P(AutoUnregisterTest, LevelRegistrationsEndAtTheNextLevelChangeAndStandingOnesStay) {
     bus.Register(EventTypes::ButtonDown, A(first), true);
@@ -113,7 +122,7 @@ TEST_P(AutoUnregisterTest, LevelRegistrationsEndAtTheNextLevelChangeAndStandingO
     bus.Register(EventTypes::LevelSuccess, B(first), true);
     EXPECT_EQ(bus.AutoUnregisterEvents().size(), 2u);
 
-    bus.InvokeEvent(GetParam());
+    bus.InvokeEvent(GetParam().type);
     EXPECT_TRUE(bus.AutoUnregisterEvents().empty());
     EXPECT_TRUE(bus.Callbacks(EventTypes::LevelSuccess).empty());
 
@@ -124,20 +133,20 @@ TEST_P(AutoUnregisterTest, LevelRegistrationsEndAtTheNextLevelChangeAndStandingO
 TEST_P(AutoUnregisterTest, RemovalRunsBeforeTheLevelChangeCallbacksYetTheyStillRunOnce) {
     // Registered for the level change itself: the removal runs first, but this raise has
     // already taken its list, so the callback runs this time and never again.
-    bus.Register(GetParam(), A(first), true);
-    bus.Register(GetParam(), A(second), false);
-    bus.InvokeEvent(GetParam());
+    bus.Register(GetParam().type, A(first), true);
+    bus.Register(GetParam().type, A(second), false);
+    bus.InvokeEvent(GetParam().type);
     EXPECT_EQ(journal, (Journal{"first.A", "second.A"}));
 
     journal.clear();
-    bus.InvokeEvent(GetParam());
+    bus.InvokeEvent(GetParam().type);
     EXPECT_EQ(journal, (Journal{"second.A"}));
 }
 
 TEST_P(AutoUnregisterTest, StationaryRegistrationsEndTooButTheirRecordsStay) {
     bus.RegisterOnStationary(A(first), true);
     bus.RegisterOnStationary(A(second), false);
-    bus.InvokeEvent(GetParam());
+    bus.InvokeEvent(GetParam().type);
     EXPECT_EQ(bus.OnStationaryCallbacks(), (std::vector<Callback>{A(second)}));
     ASSERT_EQ(bus.FastEvents().size(), 1u);
     EXPECT_EQ(bus.FastEvents().front().eventType, EventTypes::OnStationary);
@@ -145,8 +154,9 @@ TEST_P(AutoUnregisterTest, StationaryRegistrationsEndTooButTheirRecordsStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelChanges, AutoUnregisterTest,
-                         ::testing::Values(EventTypes::LevelFinish, EventTypes::LevelRestart),
-                         [](const auto& info) { return std::string(EventTypeName(info.param)); });
+                         ::testing::Values(LevelChange{EventTypes::LevelFinish},
+                                           LevelChange{EventTypes::LevelRestart}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(EventManagerTest, UnregisteringAnAutomaticRegistrationByHandLeavesItsRecord) {
     bus.Register(EventTypes::ButtonDown, A(first), true);

@@ -51,7 +51,11 @@ TEST_P(RankOrderTest, LowerRanksInitialiseFirstWhateverTheSceneOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneOrders, RankOrderTest,
-                         ::testing::Values(std::pair{5, -1}, std::pair{-1, 5}));
+                         ::testing::Values(std::pair{5, -1}, std::pair{-1, 5}),
+                         [](const auto& info) {
+                             return info.param.first < info.param.second ? "LowerRankFirst"
+                                                                         : "HigherRankFirst";
+                         });
 
 TEST_F(KelBehaviourTest, InactiveComponentsAndEveryLoadedSceneTakePart) {
     runtime.Scenes().Register("Level 1", [&](engine::Scene& scene) {

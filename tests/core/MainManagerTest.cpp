@@ -58,8 +58,17 @@ TEST_F(MainManagerTest, ManagersSubscribeInStartUpOrder) {
               (std::vector<Callback>{Callback::Of<&GameManager::LevelLoaded>(*managers.game)}));
 }
 
+// A type of this file, so that the parameter prints as its event's name.
+struct LevelChange {
+    EventTypes type;
+};
+
+void PrintTo(LevelChange change, std::ostream* out) {
+    *out << EventTypeName(change.type);
+}
+
 class ManagerLevelChangeTest : public MainManagerTest,
-                               public ::testing::WithParamInterface<EventTypes> {};
+                               public ::testing::WithParamInterface<LevelChange> {};
 
 TEST_P(ManagerLevelChangeTest, LevelRegistrationsGoFirstThenThePoolsThenTheNextLoad) {
     MainManager* main = managers.Load();
@@ -71,7 +80,7 @@ TEST_P(ManagerLevelChangeTest, LevelRegistrationsGoFirstThenThePoolsThenTheNextL
     // Runs after the level loader load was asked for: the first load has to be gone first.
     runtime.Scenes().Unload("LevelLoaderScene");
 
-    bus.InvokeEvent(GetParam());
+    bus.InvokeEvent(GetParam().type);
     EXPECT_TRUE(bus.AutoUnregisterEvents().empty());
     EXPECT_TRUE(bus.Callbacks(EventTypes::ButtonDown).empty());
     managers.Run(3);
@@ -80,8 +89,9 @@ TEST_P(ManagerLevelChangeTest, LevelRegistrationsGoFirstThenThePoolsThenTheNextL
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ManagerLevelChangeTest,
-                         ::testing::Values(EventTypes::LevelFinish, EventTypes::LevelRestart),
-                         [](const auto& info) { return std::string(EventTypeName(info.param)); });
+                         ::testing::Values(LevelChange{EventTypes::LevelFinish},
+                                           LevelChange{EventTypes::LevelRestart}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(MainManagerTest, WithoutGameSettingsNothingStarts) {
     managers.withSettings = false;
@@ -99,6 +109,10 @@ struct MissingManager {
     const char* named;
     bool busMade;
 };
+
+void PrintTo(const MissingManager& missing, std::ostream* out) {
+    *out << missing.named;
+}
 
 class MissingManagerTest : public MainManagerTest,
                            public ::testing::WithParamInterface<MissingManager> {};
@@ -118,7 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingManager{&ManagerScene::withSettingsManager, "no settings manager",
                                      true},
                       MissingManager{&ManagerScene::withPools, "no pooling manager", true},
-                      MissingManager{&ManagerScene::withGameManager, "no game manager", true}));
+                      MissingManager{&ManagerScene::withGameManager, "no game manager", true}),
+    [](const auto& info) {
+        std::string name = info.param.named;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
 
 TEST_F(MainManagerTest, DuplicateAssetKeysEndTheStartUpAtItsFirstStep) {
     managers.assets->spriteData.resize(2);

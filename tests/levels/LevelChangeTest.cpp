@@ -242,7 +242,8 @@ TEST_P(SlowLevelTest, LevelLoadedIsRaisedAndLoadSceneFinishFollowsIt) {
 }
 
 // Frames of 1/8 s: 8 frames make the loader's second.
-INSTANTIATE_TEST_SUITE_P(LoadFrames, SlowLevelTest, ::testing::Values(1, 6, 7, 8, 20));
+INSTANTIATE_TEST_SUITE_P(LoadFrames, SlowLevelTest, ::testing::Values(1, 6, 7, 8, 20),
+                         [](const auto& info) { return "Frames" + std::to_string(info.param); });
 
 } // namespace
 } // namespace Kel::Managers::testing

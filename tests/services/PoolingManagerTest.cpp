@@ -370,10 +370,19 @@ TEST_F(PoolingManagerTest, AnElementPlacedByHandIsRecordedOnlyWhenMoved) {
     EXPECT_EQ(pools->ParentsChangedPoolObjects()[0].Get(), &ElementOf(placed));
 }
 
-class PoolResetTest : public PoolingManagerTest, public ::testing::WithParamInterface<EventTypes> {
+// A type of this file, so that the parameter prints as its event's name.
+struct LevelEnd {
+    EventTypes type;
+};
+
+void PrintTo(LevelEnd end, std::ostream* out) {
+    *out << EventTypeName(end.type);
+}
+
+class PoolResetTest : public PoolingManagerTest, public ::testing::WithParamInterface<LevelEnd> {
 protected:
     void Raise() {
-        if (GetParam() == EventTypes::LevelRestart)
+        if (GetParam().type == EventTypes::LevelRestart)
             Events::EventRunner::LevelRestart();
         else
             Events::EventRunner::LevelFinish();
@@ -421,14 +430,15 @@ TEST_P(PoolResetTest, TheEndOfALevelTakesEveryObjectBack) {
 TEST_P(PoolResetTest, TheResetIsSubscribedOnceToEachEndOfLevel) {
     Fill(EveryKind(0));
     const auto reset = Events::Callback::Of<&PoolingManager::ResetPool>(*pools);
-    const auto& callbacks = harness.Bus().Callbacks(GetParam());
+    const auto& callbacks = harness.Bus().Callbacks(GetParam().type);
     EXPECT_EQ(std::count(callbacks.begin(), callbacks.end(), reset), 1);
     EXPECT_EQ(harness.Bus().Callbacks(EventTypes::LevelSuccess).size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndsOfALevel, PoolResetTest,
-                         ::testing::Values(EventTypes::LevelRestart, EventTypes::LevelFinish),
-                         [](const auto& info) { return std::string(EventTypeName(info.param)); });
+                         ::testing::Values(LevelEnd{EventTypes::LevelRestart},
+                                           LevelEnd{EventTypes::LevelFinish}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // A pooled effect burning on a pooled enemy goes out with the enemy.
 TEST_F(PoolingManagerTest, AnObjectThatWentOutWithItsParentComesBackUsable) {

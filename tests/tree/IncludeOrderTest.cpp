@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ struct IncludeCase {
     const char* included;
     bool allowed;
 };
+
+void PrintTo(const IncludeCase& c, std::ostream* out) {
+    *out << c.from << " includes " << c.included << (c.allowed ? " (allowed)" : " (forbidden)");
+}
 
 class IncludeRuleTest : public testing::TestWithParam<IncludeCase> {};
 

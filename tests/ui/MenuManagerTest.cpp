@@ -242,9 +242,20 @@ TEST_F(MenuTest, TheLevelTextsShowTheStoredLevelPlusOneAndTwo) {
     }
 }
 
-class TutorialTest : public ::testing::TestWithParam<ControllerType> {
+// A type of this file, so that the parameter prints as its controller's name.
+struct Controller {
+    ControllerType type;
+};
+
+void PrintTo(Controller controller, std::ostream* out) {
+    constexpr const char* Names[] = {"None",  "Tap",    "HoldDown",
+                                     "Swipe", "Swerve", "HorizontalSwerve"};
+    *out << Names[static_cast<int>(controller.type)];
+}
+
+class TutorialTest : public ::testing::TestWithParam<Controller> {
 protected:
-    TutorialTest() : menu(GetParam()) { menu.Start(); }
+    TutorialTest() : menu(GetParam().type) { menu.Start(); }
 
     // Which tutorial panels are shown, and the hint.
     std::vector<bool> Shown() const {
@@ -256,7 +267,7 @@ protected:
     }
     std::vector<bool> Expected(bool panel, bool hint) const {
         std::vector<bool> shown(menu.tutorialPanels.size() + 1, false);
-        const int type = static_cast<int>(GetParam());
+        const int type = static_cast<int>(GetParam().type);
         if (type > 0)
             shown[static_cast<std::size_t>(type - 1)] = panel;
         shown.back() = hint && type > 0;
@@ -288,10 +299,11 @@ TEST_P(TutorialTest, TheControllersPanelAndTheHintShowUntilTheLevelStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controllers, TutorialTest,
-                         ::testing::Values(ControllerType::None, ControllerType::Tap,
-                                           ControllerType::HoldDown,
-                                           ControllerType::HorizontalSwerve),
-                         [](const auto& info) { return std::to_string(int(info.param)); });
+                         ::testing::Values(Controller{ControllerType::None},
+                                           Controller{ControllerType::Tap},
+                                           Controller{ControllerType::HoldDown},
+                                           Controller{ControllerType::HorizontalSwerve}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(MenuStartTest, TheVibrationIconShowsTheStoredStateAndTheButtonSwitchesIt) {
     MenuFixture menu;

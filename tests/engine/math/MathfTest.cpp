@@ -82,6 +82,7 @@ TEST(MathfTest, RepeatStaysInsideTheLength) {
 }
 
 struct DampCase {
+    const char* name;
     float start;
     float target;
     float smoothTime;
@@ -89,8 +90,8 @@ struct DampCase {
 };
 
 void PrintTo(const DampCase& c, std::ostream* out) {
-    *out << c.start << " -> " << c.target << " over " << c.smoothTime << " s from speed "
-         << c.initialVelocity;
+    *out << c.name << ": " << c.start << " -> " << c.target << " over " << c.smoothTime
+         << " s from speed " << c.initialVelocity;
 }
 
 class SmoothDampTest : public ::testing::TestWithParam<DampCase> {};
@@ -114,12 +115,14 @@ TEST_P(SmoothDampTest, ReachesTheTargetWithoutPassingIt) {
     EXPECT_NEAR(value, c.target, 1e-3f * std::fmax(1.0f, std::fabs(c.target - c.start)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SmoothDampTest,
-    ::testing::Values(DampCase{0.0f, 10.0f, 0.3f, 0.0f}, DampCase{10.0f, -5.0f, 0.5f, 0.0f},
-                      DampCase{0.0f, 1.0f, 0.01f, 0.0f},    // a step shorter than the frame
-                      DampCase{0.0f, 100.0f, 1.0f, 500.0f}, // already rushing at it
-                      DampCase{3.0f, 3.0f, 0.2f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, SmoothDampTest,
+                         ::testing::Values(DampCase{"Up", 0.0f, 10.0f, 0.3f, 0.0f},
+                                           DampCase{"DownPastZero", 10.0f, -5.0f, 0.5f, 0.0f},
+                                           DampCase{"ShorterThanAFrame", 0.0f, 1.0f, 0.01f, 0.0f},
+                                           DampCase{"AlreadyRushingAtIt", 0.0f, 100.0f, 1.0f,
+                                                    500.0f},
+                                           DampCase{"AlreadyThere", 3.0f, 3.0f, 0.2f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MathfTest, SmoothDampLandsInNearlyTheSamePlaceAtAnyFrameRate) {
     const auto run = [](int framesPerSecond, float seconds) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace engine {
 namespace {
@@ -62,14 +64,21 @@ TEST_P(EulerRoundTripTest, GivesBackTheSameAngles) {
     EXPECT_TRUE(SameAngle(back.z, angles.z, 1e-3f)) << back;
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTripTest,
-                         ::testing::Values(Vector3{0, 0, 0}, Vector3{10, 0, 0}, Vector3{0, 10, 0},
-                                           Vector3{0, 0, 10}, Vector3{30, 45, 60},
-                                           Vector3{-30, 45, 60}, Vector3{80, 170, -170},
-                                           Vector3{-85, 359, 1}, Vector3{45, 180, 180},
-                                           Vector3{0, 270, 90}, Vector3{89, 20, 30},
-                                           Vector3{-89.5f, 300, 200},
-                                           Vector3{12.5f, -0.5f, 0.25f}));
+INSTANTIATE_TEST_SUITE_P(
+    Angles, EulerRoundTripTest,
+    ::testing::Values(Vector3{0, 0, 0}, Vector3{10, 0, 0}, Vector3{0, 10, 0}, Vector3{0, 0, 10},
+                      Vector3{30, 45, 60}, Vector3{-30, 45, 60}, Vector3{80, 170, -170},
+                      Vector3{-85, 359, 1}, Vector3{45, 180, 180}, Vector3{0, 270, 90},
+                      Vector3{89, 20, 30}, Vector3{-89.5f, 300, 200}, Vector3{12.5f, -0.5f, 0.25f}),
+    [](const auto& info) {
+        // (-89.5, 300, 200) -> XMinus89_5Y300Z200
+        std::ostringstream text;
+        text << "X" << info.param.x << "Y" << info.param.y << "Z" << info.param.z;
+        std::string name;
+        for (char ch : text.str())
+            name += ch == '-' ? "Minus" : ch == '.' ? "_" : std::string(1, ch);
+        return name;
+    });
 
 TEST(QuaternionTest, EulerAnglesRebuildTheRotationEvenLookingStraightUpOrDown) {
     Random random(7);

@@ -332,6 +332,10 @@ struct DoneCase {
     bool activeAfterwards;
 };
 
+void PrintTo(const DoneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ParticleSystemDoneTest : public ::testing::TestWithParam<DoneCase> {
 protected:
     Runtime runtime;

@@ -188,7 +188,14 @@ TEST_P(ArrowContactTest, OnlyEnemyTaggedCollidersStopTheArrow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ArrowContactTest,
-                         ::testing::Values("Enemy", "Untagged", "Obstacle", "enemy"));
+                         ::testing::Values("Enemy", "Untagged", "Obstacle", "enemy"),
+                         [](const auto& info) {
+                             // Tags match by case: "enemy" is a tag of its own.
+                             const std::string& tag = info.param;
+                             return std::islower(static_cast<unsigned char>(tag[0]))
+                                        ? "LowerCase_" + tag
+                                        : tag;
+                         });
 
 TEST_F(ArrowTest, HitEffectComesFromThePoolAtTheArrow) {
     world.MakeEnemy({0, 3, 5});

@@ -64,6 +64,10 @@ struct BlastCase {
     bool dies;
 };
 
+void PrintTo(const BlastCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BombBlastDamageTest : public BombEnemyTest,
                             public ::testing::WithParamInterface<BlastCase> {};
 

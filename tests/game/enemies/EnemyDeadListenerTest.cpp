@@ -75,6 +75,10 @@ struct AfterTheLastKillCase {
     int wins;
 };
 
+void PrintTo(const AfterTheLastKillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EnemyDeadListenerWinTest : public ::testing::TestWithParam<AfterTheLastKillCase> {};
 
 TEST_P(EnemyDeadListenerWinTest, TheLastKillWinsOnlyWhileTheSpawnerPlays) {
@@ -120,6 +124,10 @@ struct PayCase {
     std::size_t pickups;
 };
 
+void PrintTo(const PayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EnemyDeadListenerPayTest : public ::testing::TestWithParam<PayCase> {};
 
 TEST_P(EnemyDeadListenerPayTest, APaidKillThrowsTheIncomeBonusPlusTheEnemysMoney) {
@@ -155,6 +163,10 @@ struct IncomeCase {
     bool store;
     std::int32_t expected;
 };
+
+void PrintTo(const IncomeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IncomeAppendValueTest : public ::testing::TestWithParam<IncomeCase> {};
 

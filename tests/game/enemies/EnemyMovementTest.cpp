@@ -159,6 +159,10 @@ struct NeighbourCase {
     bool block0Live;
 };
 
+void PrintTo(const NeighbourCase& c, std::ostream* out) {
+    *out << "otherDeadArcherCount " << c.others;
+}
+
 class EnemyNeighbourTest : public EnemyMovementTest,
                            public ::testing::WithParamInterface<NeighbourCase> {};
 

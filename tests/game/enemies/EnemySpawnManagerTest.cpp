@@ -64,6 +64,10 @@ struct PlacementCase {
     std::vector<engine::Vector3> expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EnemySpawnPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(EnemySpawnPlacementTest, EnemiesTakeTheAreasPositionsInOrderAndWalkToTheAttackLine) {

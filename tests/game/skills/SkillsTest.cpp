@@ -16,6 +16,7 @@ namespace Kel::Bowline {
 namespace {
 
 struct NumberCase {
+    const char* name;
     float value;
     const char* text;
 };
@@ -26,12 +27,13 @@ TEST_P(SkillNumberTest, CardsWriteNumbersInPlainDecimalWithoutTrailingZeros) {
     EXPECT_EQ(Skills::Number(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkillNumberTest,
-                         ::testing::Values(NumberCase{150.0f, "150"}, NumberCase{2.5f, "2.5"},
-                                           NumberCase{1.2f, "1.2"}, NumberCase{0.0f, "0"},
-                                           NumberCase{-0.0f, "0"}, NumberCase{-2.0f, "-2"},
-                                           NumberCase{0.05f, "0.05"},
-                                           NumberCase{1.0e7f, "10000000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkillNumberTest,
+    ::testing::Values(NumberCase{"Whole", 150.0f, "150"}, NumberCase{"Half", 2.5f, "2.5"},
+                      NumberCase{"NotExactInBinary", 1.2f, "1.2"}, NumberCase{"Zero", 0.0f, "0"},
+                      NumberCase{"NegativeZero", -0.0f, "0"}, NumberCase{"Negative", -2.0f, "-2"},
+                      NumberCase{"Small", 0.05f, "0.05"}, NumberCase{"Large", 1.0e7f, "10000000"}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 TEST(SkillsTest, TheUpdateValuesRepeatFromTheirStartOnceTheLevelPassesTheirLength) {
     const std::vector<float> values = {10, 20, 30};

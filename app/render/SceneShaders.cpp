@@ -1,0 +1,98 @@
+#include "app/render/SceneShaders.h"
+
+namespace app {
+
+const char* const SceneShaders::LitVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 clip0;
+layout(location = 3) in vec4 clip1;
+layout(location = 4) in vec4 clip2;
+layout(location = 5) in vec4 clip3;
+layout(location = 6) in vec3 normal0;
+layout(location = 7) in vec3 normal1;
+layout(location = 8) in vec3 normal2;
+layout(location = 9) in vec4 colour;
+out vec3 worldNormal;
+out vec4 tint;
+void main() {
+    gl_Position = mat4(clip0, clip1, clip2, clip3) * vec4(position, 1.0);
+    worldNormal = mat3(normal0, normal1, normal2) * normal;
+    tint = colour;
+}
+)";
+
+const char* const SceneShaders::LitFragment = R"(#version 330 core
+in vec3 worldNormal;
+in vec4 tint;
+uniform vec3 towardsLight;
+uniform vec3 lightColour;
+uniform vec3 ambient;
+out vec4 result;
+void main() {
+    float length = length(worldNormal);
+    vec3 normal = length > 0.0 ? worldNormal / length : vec3(0.0, 1.0, 0.0);
+    float diffuse = max(dot(normal, towardsLight), 0.0);
+    result = vec4(tint.rgb * (ambient + lightColour * diffuse), tint.a);
+}
+)";
+
+const char* const SceneShaders::UnlitVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 colour;
+layout(location = 2) in vec3 uvShape;
+uniform mat4 viewProjection;
+out vec4 tint;
+out vec2 uv;
+flat out float shape;
+void main() {
+    gl_Position = viewProjection * vec4(position, 1.0);
+    tint = colour;
+    uv = uvShape.xy;
+    shape = uvShape.z;
+}
+)";
+
+const char* const SceneShaders::UnlitFragment = R"(#version 330 core
+in vec4 tint;
+in vec2 uv;
+flat in float shape;
+uniform sampler2D picture;
+out vec4 result;
+void main() {
+    if (shape < 0.5) {
+        result = tint;
+    } else if (shape < 1.5) {
+        float edge = 1.0 - smoothstep(0.55, 1.0, length(uv));
+        if (edge <= 0.0)
+            discard;
+        result = vec4(tint.rgb, tint.a * edge);
+    } else {
+        result = tint * texture(picture, uv);
+    }
+    if (result.a <= 0.0)
+        discard;
+}
+)";
+
+const char* const SceneShaders::GradientVertex = R"(#version 330 core
+out float height;
+void main() {
+    // One triangle that covers the whole screen.
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    height = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const SceneShaders::GradientFragment = R"(#version 330 core
+in float height;
+uniform vec4 top;
+uniform vec4 bottom;
+out vec4 result;
+void main() {
+    result = vec4(mix(bottom.rgb, top.rgb, clamp(height, 0.0, 1.0)), 1.0);
+}
+)";
+
+} // namespace app

@@ -17,6 +17,7 @@
 #include "game/archery/ShotCalculator.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/skills/CardPanel.h"
+#include "game/skills/ElementalArrowSkill.h"
 #include "game/skills/SkillCard.h"
 #include "game/skills/Skills.h"
 #include "ui/FailPanel.h"
@@ -289,8 +290,9 @@ namespace {
 
 // Elemental arrows first (they ride on every charged volley), then whatever has most levels.
 int CardWorth(const Kel::Bowline::Skills& skill) {
-    const bool arrow = skill.Update2Values.size() > 0 && !skill.Active;
-    return (arrow ? 1000 : 0) + skill.SkillLevel * 10 + (skill.Active ? 5 : 0);
+    const bool newArrow =
+        !skill.Active && dynamic_cast<const Kel::Bowline::ElementalArrowSkill*>(&skill) != nullptr;
+    return (newArrow ? 1000 : 0) + skill.SkillLevel * 10 + (skill.Active ? 5 : 0);
 }
 
 } // namespace

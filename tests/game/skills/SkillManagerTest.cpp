@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "game/skills/LevelUpController.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,21 @@ TEST_F(SkillManagerTest, APoolOfFewerThanTwoSkillsOffersNothingInsteadOfHanging)
     EXPECT_FALSE(level.cardPanel->cardSelectOpen);
     EXPECT_FALSE(level.manager->ChoiceOpen());
     EXPECT_TRUE(log.Contains("SkillManager.LevelUp: 1 skill(s) to offer", engine::LogLevel::Error));
+}
+
+TEST_F(SkillManagerTest, EveryPlayerLevelUpOpensTheCardChoice) {
+    AddSkills(3);
+    auto* experience = engine::CreateObject("Level Up", &level.level->GetTransform())
+                           ->AddComponent<LevelUpController>();
+    level.registry->LevelUpController = experience;
+    level.Step(); // it starts and takes the skill manager from the registry
+    EXPECT_EQ(experience->skillManager, level.manager);
+    experience->ExpAdded(1.0f);
+    EXPECT_FALSE(level.cardPanel->cardSelectOpen);
+    experience->ExpAdded(1.0f);
+    EXPECT_EQ(experience->levelCounter, 2);
+    EXPECT_TRUE(level.cardPanel->cardSelectOpen);
+    EXPECT_NE(level.Left(), level.Right());
 }
 
 TEST_F(SkillManagerTest, TestTakesTheTargetSkill) {

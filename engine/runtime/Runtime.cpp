@@ -9,7 +9,7 @@
 #include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/detail/ComponentRegistry.h"
 #include "engine/runtime/detail/ObjectLinks.h"
-#include "engine/scene/Lifecycle.h"
+#include "engine/scene/detail/Lifecycle.h"
 #include "engine/timers/TimerManager.h"
 #include "engine/tweens/TweenManager.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 namespace engine {
 

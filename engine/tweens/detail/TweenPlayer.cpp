@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
 #include "engine/tweens/detail/TweenLinks.h"
 #include "engine/tweens/detail/TweenSlots.h"
 #include "engine/tweens/detail/TweenTargets.h"
@@ -62,6 +63,28 @@ float Hop(float s, int hops) {
 TweenPlayer::TweenPlayer(TweenSlots& slots, TweenTimeline& timeline, TweenLinks& links)
     : slots_(slots), timeline_(timeline), links_(links) {}
 
+// Inline into Step and Apply: a running tween comes through here on every update.
+inline bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const TweenValue& value) {
+    const TweenTargets::Kind& kind = TweenTargets::Of(target);
+    Transform* transform = nullptr;
+    if (kind.onTransform && !(transform = record.transform.Get())) {
+        End(record); // its object is gone: end without touching anything
+        return false;
+    }
+    try {
+        kind.write(record, transform, value);
+        return true;
+    } catch (const std::exception& error) {
+        SetterFailed(record, error);
+        return false;
+    }
+}
+
+void TweenPlayer::SetterFailed(TweenRecord& record, const std::exception& error) {
+    Log::Error(std::string("a tween's setter failed: ") + error.what() + "; the tween ends");
+    End(record);
+}
+
 void TweenPlayer::Advance(TweenUpdate update, float delta) {
     if (advancing_) {
         Log::Error("tweens cannot be advanced from inside a tween's callback or setter");
@@ -95,8 +118,11 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
             const float progress = position / record.duration;
             const bool backward =
                 record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
-            if (Apply(record, Evaluate(record.ease, backward ? 1.0f - progress : progress,
-                                       record.overshoot)))
+            const float eased =
+                Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
+            // Apply, spelled out so that the write is inlined here.
+            if (Write(record, record.target,
+                      TweenTargets::Interpolate(record.target, record.from, record.to, eased)))
                 Stepped(record);
             return;
         }
@@ -149,11 +175,14 @@ bool TweenPlayer::Start(TweenRecord& record) {
     if (record.target == TweenTarget::Sequence) {
         TweenTimeline::Begin(record);
     } else {
+        const TweenTargets::Kind& kind = TweenTargets::Of(record.target);
+        const Transform* transform = kind.onTransform ? record.transform.Get() : nullptr;
+        if (kind.onTransform && !transform) {
+            End(record); // its object is gone
+            return false;
+        }
         try {
-            if (!TweenTargets::Of(record.target).read(record)) {
-                End(record); // its transform is gone
-                return false;
-            }
+            kind.read(record, transform);
         } catch (const std::exception& error) {
             Log::Error(std::string("a tween's getter failed: ") + error.what() +
                        "; the tween ends");
@@ -233,17 +262,6 @@ bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {
     for (std::size_t i = 0; i < 4; ++i)
         value[i] = record.from[i] + record.to[i] * swing;
     return Write(record, record.target, value);
-}
-
-bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const TweenValue& value) {
-    try {
-        if (TweenTargets::Of(target).write(record, value))
-            return true;
-    } catch (const std::exception& error) {
-        Log::Error(std::string("a tween's setter failed: ") + error.what() + "; the tween ends");
-    }
-    End(record); // its setter failed, or its transform is gone
-    return false;
 }
 
 void TweenPlayer::CompleteNow(TweenRecord& record) {

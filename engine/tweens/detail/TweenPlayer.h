@@ -50,6 +50,7 @@ private:
     bool Apply(TweenRecord& record, float eased);
     bool ApplyShape(TweenRecord& record, float eased);
     bool Write(TweenRecord& record, TweenTarget target, const TweenValue& value);
+    void SetterFailed(TweenRecord& record, const std::exception& error);
     void Finish(TweenRecord& record);
 
     TweenSlots& slots_;

@@ -12,34 +12,24 @@ namespace {
 using Codec = TweenValueCodec;
 
 template <class T>
-bool ReadCustom(TweenRecord& record) {
+void ReadCustom(TweenRecord& record, const Transform*) {
     if (const auto* get = std::get_if<std::function<T()>>(&record.getter))
         record.from = Codec::Encode((*get)());
-    return true;
 }
 
 template <class T>
-bool WriteCustom(TweenRecord& record, const TweenValue& value) {
+void WriteCustom(TweenRecord& record, Transform*, const TweenValue& value) {
     (*std::get_if<std::function<void(T)>>(&record.setter))(Codec::Decode<T>(value));
-    return true;
 }
 
 template <class T, T (Transform::*Get)() const>
-bool ReadTransform(TweenRecord& record) {
-    const Transform* transform = record.transform.Get();
-    if (!transform)
-        return false;
+void ReadTransform(TweenRecord& record, const Transform* transform) {
     record.from = Codec::Encode((transform->*Get)());
-    return true;
 }
 
 template <class T, void (Transform::*Set)(T)>
-bool WriteTransform(TweenRecord& record, const TweenValue& value) {
-    Transform* transform = record.transform.Get();
-    if (!transform)
-        return false; // its object is gone: end without touching anything
+void WriteTransform(TweenRecord&, Transform* transform, const TweenValue& value) {
     (transform->*Set)(Codec::Decode<T>(value));
-    return true;
 }
 
 float& Axis(Vector3& v, int axis) {
@@ -47,48 +37,32 @@ float& Axis(Vector3& v, int axis) {
 }
 
 template <int A>
-bool ReadAxis(TweenRecord& record) {
-    const Transform* transform = record.transform.Get();
-    if (!transform)
-        return false;
+void ReadAxis(TweenRecord& record, const Transform* transform) {
     Vector3 position = transform->Position();
     record.from[0] = Axis(position, A);
-    return true;
 }
 
 template <int A>
-bool WriteAxis(TweenRecord& record, const TweenValue& value) {
-    Transform* transform = record.transform.Get();
-    if (!transform)
-        return false;
+void WriteAxis(TweenRecord&, Transform* transform, const TweenValue& value) {
     // Only the one axis: the others may be moved by something else meanwhile.
     Vector3 position = transform->Position();
     Axis(position, A) = value[0];
     transform->SetPosition(position);
-    return true;
 }
 
 template <bool Local>
-bool ReadEuler(TweenRecord& record) {
-    const Transform* transform = record.transform.Get();
-    if (!transform)
-        return false;
+void ReadEuler(TweenRecord& record, const Transform* transform) {
     record.from = Codec::Encode(Local ? transform->LocalEulerAngles() : transform->EulerAngles());
     record.startRotation = Local ? transform->LocalRotation() : transform->Rotation();
     // Each angle takes the short way round from wherever it is now.
     if (record.shape == TweenShape::Lerp)
         for (std::size_t i = 0; i < 3; ++i)
             record.to[i] = record.from[i] + math::DeltaAngle(record.from[i], record.to[i]);
-    return true;
 }
 
 // A sequence drives other tweens and has no value of its own.
-bool ReadNothing(TweenRecord&) {
-    return true;
-}
-bool WriteNothing(TweenRecord&, const TweenValue&) {
-    return true;
-}
+void ReadNothing(TweenRecord&, const Transform*) {}
+void WriteNothing(TweenRecord&, Transform*, const TweenValue&) {}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Transform;
+
 /// The one table of what a tween can write to: for each TweenTarget, how many numbers it
 /// animates, whether it lives on a transform, how it interpolates, and how its value is read
 /// at the start and written on every step.
@@ -18,10 +20,11 @@ public:
         bool onTransform; // reads and writes the tween's transform
         bool spherical;   // a rotation: interpolates along the shorter arc
         /// Reads the starting value into `from` (a custom tween without a getter keeps the
-        /// one it was given). False when the target is gone. May throw from a getter.
-        bool (*read)(TweenRecord& record);
-        /// Writes `value`. False when the target is gone. May throw from a setter.
-        bool (*write)(TweenRecord& record, const TweenValue& value);
+        /// one it was given). `transform` is the tween's, live, for kinds on a transform.
+        /// May throw from a getter.
+        void (*read)(TweenRecord& record, const Transform* transform);
+        /// Writes `value`; `transform` as for `read`. May throw from a setter.
+        void (*write)(TweenRecord& record, Transform* transform, const TweenValue& value);
     };
 
     static constexpr std::size_t KindCount = static_cast<std::size_t>(TweenTarget::Sequence) + 1;

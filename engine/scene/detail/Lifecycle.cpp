@@ -1,4 +1,4 @@
-#include "engine/scene/Lifecycle.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 #include "engine/core/Log.h"
 #include "engine/routines/detail/RoutineScheduler.h"

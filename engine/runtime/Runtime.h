@@ -85,8 +85,8 @@ public:
     }
     void Bury(std::unique_ptr<Scene> scene) { graveyard_.scenes.push_back(std::move(scene)); }
 
-    /// Lets game-time and real-time timers, tweens and routines know an object went inactive
-    /// or is about to be destroyed.
+    /// Ends the timers and tweens tied to an object that went inactive or is about to be
+    /// destroyed (through the object links).
     void NotifyDeactivated(const SceneObject& object);
     void NotifyDestroyed(const SceneObject& object);
 

@@ -9,14 +9,16 @@
 namespace engine {
 
 ObjectLinks::OwnerId ObjectLinks::AddOwner(EndEntry end) {
-    ENGINE_REQUIRE_OR(end, "an owner of object links needs a way to end its entries", OwnerId{0});
+    ENGINE_REQUIRE_OR(end, "an owner of object links needs a way to end its entries", NoOwner);
+    ENGINE_REQUIRE_OR(owners_.size() < NoOwner, "object links: too many owners", NoOwner);
     owners_.push_back(std::move(end));
     return static_cast<OwnerId>(owners_.size() - 1);
 }
 
 ObjectLinks::LinkId ObjectLinks::Tie(const SceneObject& object, OwnerId owner, std::uint64_t entry,
                                      bool endsOnDeactivate) {
-    ENGINE_REQUIRE_OR(owner < owners_.size(), "object links: no such owner", LinkId{0});
+    ENGINE_REQUIRE_OR(owner < owners_.size(), "object links: no such owner; the entry is not tied",
+                      LinkId{0});
     const std::uint32_t index = object.HandleIndex(), generation = object.HandleGeneration();
     if (index >= perObject_.size())
         perObject_.resize(index + 1);

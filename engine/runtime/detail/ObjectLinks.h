@@ -19,6 +19,7 @@ public:
     using LinkId = std::uint64_t;
     /// Which owner an entry belongs to.
     using OwnerId = std::uint8_t;
+    static constexpr OwnerId NoOwner = 0xff;
     /// Ends one of the owner's entries, named the way the owner tied it.
     using EndEntry = std::function<void(std::uint64_t entry)>;
 
@@ -26,6 +27,7 @@ public:
     ObjectLinks(const ObjectLinks&) = delete;
     ObjectLinks& operator=(const ObjectLinks&) = delete;
 
+    /// Registers an owner; NoOwner (logged) without a callback or past the last id.
     OwnerId AddOwner(EndEntry end);
     /// Ties `entry` of `owner` to `object`: it ends when the object is destroyed and, with
     /// `endsOnDeactivate`, also when the object goes inactive.

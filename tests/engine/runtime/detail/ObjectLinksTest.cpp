@@ -1,5 +1,6 @@
 #include "engine/runtime/detail/ObjectLinks.h"
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/timers/TimerManager.h"
@@ -83,6 +84,18 @@ TEST_F(ObjectLinksTest, TiesMadeWhileEndingWaitAndSurviveTheListGrowing) {
     EXPECT_EQ(ended.front(), 100u);
     EXPECT_EQ(ended.back(), 299u);
     EXPECT_EQ(links.LinkCount(*target), 200u);
+}
+
+TEST_F(ObjectLinksTest, AnOwnerWithoutAWayToEndItsEntriesIsRefusedAndTiesNothing) {
+    LogCapture log;
+    const ObjectLinks::OwnerId refused = links.AddOwner({});
+    EXPECT_EQ(refused, ObjectLinks::NoOwner);
+    EXPECT_TRUE(log.Contains("needs a way to end its entries", LogLevel::Error));
+    EXPECT_EQ(links.Tie(*archer, refused, 7, true), ObjectLinks::LinkId{0});
+    EXPECT_TRUE(log.Contains("no such owner", LogLevel::Error));
+    links.Tie(*archer, owner, 8, true);
+    links.Destroyed(*archer);
+    EXPECT_EQ(ended, (std::vector<std::uint64_t>{8}));
 }
 
 // Object handle slots are reused; a tie left over from a destroyed object must not count

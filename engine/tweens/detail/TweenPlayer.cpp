@@ -80,6 +80,16 @@ inline bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const Tw
     }
 }
 
+inline bool TweenPlayer::WriteValue(TweenRecord& record, const TweenValue& value) {
+    try {
+        TweenTargets::Of(record.target).write(record, nullptr, value);
+        return true;
+    } catch (const std::exception& error) {
+        SetterFailed(record, error);
+        return false;
+    }
+}
+
 void TweenPlayer::SetterFailed(TweenRecord& record, const std::exception& error) {
     Log::Error(std::string("a tween's setter failed: ") + error.what() + "; the tween ends");
     End(record);
@@ -92,14 +102,15 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
     }
     if (!(delta > 0.0f) || !std::isfinite(delta))
         delta = 0.0f;
-    TweenSlots::Busy busy(slots_);
+    TweenSlots& slots = slots_; // kept in a register across the steps
+    TweenSlots::Busy busy(slots);
     advancing_ = true;
     const auto kind = static_cast<std::uint8_t>(update);
-    const std::vector<std::uint32_t>& list = slots_.Running(kind);
+    const std::vector<std::uint32_t>& list = slots.Running(kind);
     // Tweens made by callbacks are appended past `count` and wait for the next update.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord& record = slots_.At(list[i]);
+        TweenRecord& record = slots.At(list[i]);
         if (record.listKind != kind || record.listPosition != i || record.paused)
             continue; // moved to another list, ended, or paused
         Step(record, delta);
@@ -120,9 +131,9 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
                 record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
             const float eased =
                 Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
-            // Apply, spelled out so that the write is inlined here.
-            if (Write(record, record.target,
-                      TweenTargets::Interpolate(record.target, record.from, record.to, eased)))
+            // Apply spelled out for a plain value: straight interpolation, no transform to
+            // look up, and the write called from here.
+            if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
                 Stepped(record);
             return;
         }

@@ -50,6 +50,8 @@ private:
     bool Apply(TweenRecord& record, float eased);
     bool ApplyShape(TweenRecord& record, float eased);
     bool Write(TweenRecord& record, TweenTarget target, const TweenValue& value);
+    // Write for the kinds up to Color, which have no transform.
+    bool WriteValue(TweenRecord& record, const TweenValue& value);
     void SetterFailed(TweenRecord& record, const std::exception& error);
     void Finish(TweenRecord& record);
 

@@ -91,6 +91,10 @@ const std::array<TweenTargets::Kind, TweenTargets::KindCount> TweenTargets::kind
 }};
 
 TweenValue TweenTargets::Slerp(const TweenValue& from, const TweenValue& to, float s) {
+    if (s == 1.0f)
+        return to;
+    if (s == 0.0f)
+        return from;
     return Codec::Encode(Quaternion::SlerpUnclamped(Codec::Decode<Quaternion>(from),
                                                     Codec::Decode<Quaternion>(to), s));
 }

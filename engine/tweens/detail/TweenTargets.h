@@ -35,12 +35,14 @@ public:
     /// eases). Inline: every step of a running tween comes through here.
     static TweenValue Interpolate(TweenTarget target, const TweenValue& from, const TweenValue& to,
                                   float s) {
+        return Of(target).spherical ? Slerp(from, to, s) : Lerp(from, to, s);
+    }
+    /// Number by number, as every kind but the rotations interpolates.
+    static TweenValue Lerp(const TweenValue& from, const TweenValue& to, float s) {
         if (s == 1.0f)
             return to;
         if (s == 0.0f)
             return from;
-        if (Of(target).spherical)
-            return Slerp(from, to, s);
         TweenValue value;
         for (std::size_t i = 0; i < value.size(); ++i)
             value[i] = from[i] + (to[i] - from[i]) * s;

@@ -6,7 +6,12 @@
 #include "engine/haptics/NoHapticsDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/scene/Lifecycle.h"
+#include "engine/routines/detail/RoutineScheduler.h"
+#include "engine/runtime/detail/ComponentRegistry.h"
+#include "engine/runtime/detail/ObjectLinks.h"
+#include "engine/scene/detail/Lifecycle.h"
+#include "engine/timers/TimerManager.h"
+#include "engine/tweens/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +20,14 @@ namespace engine {
 
 Runtime* Runtime::current_ = nullptr;
 
-Runtime::Runtime() : routines_(time_) {
+Runtime::Runtime()
+    : ownedLinks_(std::make_unique<ObjectLinks>()),
+      ownedComponents_(std::make_unique<ComponentRegistry>()),
+      ownedRoutines_(std::make_unique<RoutineScheduler>(time_)),
+      ownedTimers_(std::make_unique<TimerManager>(*ownedLinks_)),
+      ownedTweens_(std::make_unique<TweenManager>(*ownedLinks_)), links_(*ownedLinks_),
+      components_(*ownedComponents_), routines_(*ownedRoutines_), timers_(*ownedTimers_),
+      tweens_(*ownedTweens_) {
     if (current_)
         Log::Error("a second Runtime was created while another exists; the new one is current");
     previous_ = current_;
@@ -143,13 +155,11 @@ void Runtime::WhenHierarchyUnlocked(std::function<void()> action) {
 }
 
 void Runtime::NotifyDeactivated(const SceneObject& object) {
-    timers_.ObjectDeactivated(object);
-    tweens_.ObjectDeactivated(object);
+    links_.Deactivated(object);
 }
 
 void Runtime::NotifyDestroyed(const SceneObject& object) {
-    timers_.ObjectDestroyed(object);
-    tweens_.ObjectDestroyed(object);
+    links_.Destroyed(object);
 }
 
 HierarchyLock::HierarchyLock() {

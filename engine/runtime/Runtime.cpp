@@ -4,8 +4,10 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/NoHapticsDevice.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/Lifecycle.h"
 
 #include <algorithm>
@@ -87,7 +89,42 @@ void Runtime::RunPhysicsSteps() {
         components_.PhysicsStep();
         tweens_.Advance(TweenUpdate::Physics, time_.physicsStep_);
         physics_->Simulate(time_.physicsStep_);
+        DeliverTriggerContacts();
         time_.inPhysicsStep_ = false;
+    }
+}
+
+void Runtime::DeliverTriggerContacts() {
+    const std::vector<TriggerContact>& contacts = physics_->StartedContacts();
+    if (contacts.empty())
+        return;
+    // Callbacks may deactivate, disable or destroy anything, so both colliders are checked
+    // before every single call.
+    std::vector<Ref<Component>> receivers;
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const TriggerContact contact = contacts[i];
+        auto live = [&] {
+            const Collider* a = contact.first.Get();
+            const Collider* b = contact.second.Get();
+            return a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled() && a->InWorld() &&
+                   b->InWorld();
+        };
+        for (int side = 0; side < 2; ++side) {
+            if (!live())
+                break;
+            const Ref<Collider>& self = side == 0 ? contact.first : contact.second;
+            const Ref<Collider>& other = side == 0 ? contact.second : contact.first;
+            receivers.clear();
+            for (const auto& component : self->Owner().Components())
+                receivers.emplace_back(component.get());
+            for (const Ref<Component>& receiver : receivers) {
+                if (!live())
+                    break;
+                if (Component* component = receiver.Get())
+                    GuardedCall(*component, "OnTriggerContact",
+                                [&] { component->DeliverTriggerContact(*other.Get()); });
+            }
+        }
     }
 }
 

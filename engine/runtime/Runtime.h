@@ -91,6 +91,8 @@ private:
 
     void DeliverInput();
     void RunPhysicsSteps();
+    /// Right after each step: the trigger contacts that began in it, to the components.
+    void DeliverTriggerContacts();
     void RunFrame();
     void EndFrame();
     void FlushDestroys();

@@ -34,10 +34,6 @@ Rigidbody* Collider::AttachedBody() const {
     return nullptr;
 }
 
-bool Collider::InWorld() const {
-    return PhysicsWorld::Holding(id_) != nullptr;
-}
-
 void Collider::ShapeChanged() {
     if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
         world->Rebuild(id_);

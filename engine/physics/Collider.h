@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderId.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ public:
     /// The live body on this object or the nearest ancestor that has one, else nullptr.
     Rigidbody* AttachedBody() const;
     /// True while the collider is in a physics world.
-    bool InWorld() const;
+    bool InWorld() const { return id_ && PhysicsWorld::Exists(id_.world); }
     /// What names its record in the world that holds it; empty while in none.
     ColliderId Id() const { return id_; }
     /// The shape at the origin of the object, unturned, sized for the object's world `scale`.

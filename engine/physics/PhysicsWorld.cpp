@@ -22,13 +22,7 @@ namespace engine {
 
 namespace {
 
-// The worlds that exist now, so that an id from one that ended names nothing.
-std::vector<PhysicsWorld*>& LiveWorlds() {
-    static std::vector<PhysicsWorld*> worlds;
-    return worlds;
-}
-
-std::uint32_t nextWorldSerial = 1;
+std::uint32_t nextWorldSerial = 1; // 0 is no world
 
 } // namespace
 
@@ -47,12 +41,12 @@ struct PhysicsWorld::Impl {
     detail::PhysicsQueries queries{state};
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(nextWorldSerial++)) {
-    LiveWorlds().push_back(this);
+PhysicsWorld::PhysicsWorld() : serial_(nextWorldSerial++), impl_(std::make_unique<Impl>(serial_)) {
+    live_.push_back(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    std::erase(LiveWorlds(), this);
+    std::erase(live_, this);
     // Whatever is still registered is let go; the ids it holds now name nothing.
     impl_->assembly.ReleaseAll();
 }
@@ -60,8 +54,8 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld* PhysicsWorld::Holding(ColliderId id) {
     if (!id)
         return nullptr;
-    for (PhysicsWorld* world : LiveWorlds())
-        if (world->impl_->state.serial == id.world)
+    for (PhysicsWorld* world : live_)
+        if (world->serial_ == id.world)
             return world->impl_->state.colliders.Find(id.slot) ? world : nullptr;
     return nullptr;
 }
@@ -69,8 +63,8 @@ PhysicsWorld* PhysicsWorld::Holding(ColliderId id) {
 PhysicsWorld* PhysicsWorld::Holding(BodyId id) {
     if (!id)
         return nullptr;
-    for (PhysicsWorld* world : LiveWorlds())
-        if (world->impl_->state.serial == id.world)
+    for (PhysicsWorld* world : live_)
+        if (world->serial_ == id.world)
             return world->impl_->state.bodies.Find(id.slot) ? world : nullptr;
     return nullptr;
 }

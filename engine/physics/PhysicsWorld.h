@@ -74,8 +74,17 @@ private:
 
     struct Impl;
 
-    /// The live world that holds the record an id names, else nullptr (also once that world
-    /// has ended).
+    /// Whether the world numbered `serial` still exists. A collider or body clears its own id
+    /// as it leaves, and a world lets go of nothing by itself before it ends, so an id whose
+    /// world exists names a live record.
+    static bool Exists(std::uint32_t serial) {
+        for (const PhysicsWorld* world : live_)
+            if (world->serial_ == serial)
+                return true;
+        return false;
+    }
+    /// The world that holds the record an id names, else nullptr (also once that world has
+    /// ended).
     static PhysicsWorld* Holding(ColliderId id);
     static PhysicsWorld* Holding(BodyId id);
 
@@ -95,6 +104,9 @@ private:
     void SetBodySleeping(BodyId id, bool sleeping);
     bool BodySleeping(BodyId id) const;
 
+    // The worlds that exist now, so that an id from one that ended names nothing.
+    inline static std::vector<PhysicsWorld*> live_;
+    const std::uint32_t serial_;
     std::unique_ptr<Impl> impl_;
 };
 

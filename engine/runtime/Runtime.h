@@ -93,10 +93,10 @@ public:
 private:
     friend class HierarchyLock;
 
-    void DeliverInput();
     void RunPhysicsSteps();
-    void RunFrame();
-    void EndFrame();
+    /// Right after each step: the trigger contacts that began in it, to the components.
+    void DeliverTriggerContacts();
+    void DeliverAdCallbacks();
     void FlushDestroys();
 
     static Runtime* current_;

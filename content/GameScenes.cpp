@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/ArrowTemplates.h"
+#include "content/ColorPaletteLoader.h"
 #include "content/AssetManagerLoader.h"
 #include "content/CurrencyDataLoader.h"
 #include "content/CurrencyTemplates.h"
@@ -133,6 +134,7 @@ GameContent LoadGameContent() {
     content.levelData = LoadLevelDataFile(levelScenes, LoadSkillDataFile(content.sources));
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
+    content.palette = LoadColorPaletteFile();
     return content;
 }
 
@@ -164,7 +166,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->SetInputManager(input);
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
-        BuildStage(scene);
+        BuildStage(scene, content.palette);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();

@@ -10,6 +10,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "presentation/ColorController.h"
+#include "presentation/ColorPalette.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +47,10 @@ void AddCamera(engine::Scene& scene) {
     camera->SetClipPlanes(0.3f, 200.0f);
 }
 
-void AddSky(engine::Scene& scene) {
+// Slow enough that a change of colours is a drift, not a flash.
+constexpr float SkyTransitionSpeed = 0.4f;
+
+void AddSky(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
     auto material = std::make_shared<engine::Material>("Sky", engine::Color::White());
     material->SetColour("_TopColor", SkyTop);
     material->SetColour("_BottomColor", SkyBottom);
@@ -54,7 +59,13 @@ void AddSky(engine::Scene& scene) {
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     // The drawing program fills the screen with the gradient; the mesh only carries it.
     renderer->SetMesh(engine::Mesh::Plane({1.0f, 1.0f}));
-    renderer->SetMaterial(std::move(material));
+    renderer->SetMaterial(material);
+    if (palette) {
+        auto* colours = object->AddComponent<ColorController>();
+        colours->colorPalette = std::move(palette);
+        colours->backgroundMat = material;
+        colours->bgTransitionSpeed = SkyTransitionSpeed;
+    }
 }
 
 engine::SceneObject* AddFlat(engine::SceneObject& parent, std::string name, engine::Vector2 size,
@@ -85,9 +96,9 @@ void SetLight() {
 
 } // namespace
 
-void BuildStage(engine::Scene& scene) {
+void BuildStage(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
     AddCamera(scene);
-    AddSky(scene);
+    AddSky(scene, std::move(palette));
     AddField(scene);
     SetLight();
 }

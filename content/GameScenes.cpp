@@ -1,10 +1,11 @@
 #include "content/GameScenes.h"
 
 #include "content/ArrowTemplates.h"
-#include "content/ColorPaletteLoader.h"
 #include "content/AssetManagerLoader.h"
+#include "content/ColorPaletteLoader.h"
 #include "content/CurrencyDataLoader.h"
 #include "content/CurrencyTemplates.h"
+#include "content/DebugOverlay.h"
 #include "content/EnemyDataLoader.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameSettingsLoader.h"
@@ -167,6 +168,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
         BuildStage(scene, content.palette);
+        AddDebugOverlay(*root);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();

@@ -2,7 +2,9 @@
 
 #include "engine/math/Random.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "presentation/DisplayOptions.h"
 
 namespace Kel::Utility {
 
@@ -29,7 +31,7 @@ void ChaseCam::OnLateFrame() {
         // Nothing to shake about without an anchor; the shake still runs out.
         if (anchor)
             transform.SetLocalPosition(shakeMoveTo + InLocalFrame(anchor->Position()) +
-                                       engine::Random::Shared().InsideUnitSphere() * shakeAmount);
+                                       random_.InsideUnitSphere() * shakeAmount);
         shakeDuration -= delta * decreaseFactor;
         return;
     }
@@ -71,6 +73,17 @@ void ChaseCam::Shake() {
 void ChaseCam::SetCameraMode(int cMode) {
     if (cMode >= 0 && cMode < static_cast<int>(moveTo.size()))
         cameraMode = cMode;
+}
+
+} // namespace Kel::Utility
+
+namespace Kel::Utility {
+
+void ChaseCam::ShakeCameras() {
+    if (DisplayOptions::Current().reducedMotion)
+        return;
+    for (ChaseCam* cam : engine::Runtime::Current().Scenes().FindAll<ChaseCam>())
+        cam->Shake();
 }
 
 } // namespace Kel::Utility

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -38,6 +39,10 @@ public:
     /// Ignored unless `cMode` names an anchor.
     void SetCameraMode(int cMode);
 
+    /// Shakes every chase camera in the loaded scenes, for the moments a player should feel
+    /// (a blast, a fallen archer); nothing moves while reduced motion is asked for.
+    static void ShakeCameras();
+
 protected:
     void OnCreate() override;
     void OnLateFrame() override;
@@ -47,6 +52,9 @@ private:
     engine::Transform* CurrentAnchor() const;
     /// A world point in the frame the camera's local position is given in.
     engine::Vector3 InLocalFrame(engine::Vector3 world) const;
+
+    // Its own numbers, so a shake never changes what the game's shared generator deals next.
+    engine::Random random_;
 };
 
 } // namespace Kel::Utility

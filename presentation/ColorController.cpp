@@ -54,7 +54,7 @@ int ColorController::Next(int index) const {
 void ColorController::Shuffle() {
     // Every entry changes place: j never reaches i.
     for (int i = static_cast<int>(colors.size()) - 1; i >= 1; --i) {
-        const int j = engine::Random::Shared().Range(0, i);
+        const int j = random.Range(0, i);
         std::swap(colors[static_cast<std::size_t>(i)], colors[static_cast<std::size_t>(j)]);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Random.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "presentation/ColorBP.h"
@@ -34,6 +35,8 @@ public:
     engine::Color bottomBGTo{};
     int bgIndexFrom = 0;
     int bgIndexTo = 1;
+    /// Its own numbers for the shuffle, so the look never changes what the game deals next.
+    engine::Random random;
 
     void Reset();
     void nextColor();

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "presentation/DisplayOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@ namespace {
 
 class ChaseCamTest : public ::testing::Test {
 protected:
+    ChaseCamTest() { DisplayOptions::Reset(); }
+    ~ChaseCamTest() override { DisplayOptions::Reset(); }
+
     /// A camera set up while inactive, then started, as a scene would have it.
     ChaseCam* MakeCamera(float shakeDuration, int anchors) {
         engine::SceneObject* object = engine::CreateObject("Camera");
@@ -89,6 +93,20 @@ TEST_F(ChaseCamTest, AShakeStaysWithinItsRadiusOfWhereTheCameraWas) {
     EXPECT_TRUE(moved);
     Frames(300);
     EXPECT_LT(engine::Vector3::Distance(cam->GetTransform().Position(), rest), 0.01f);
+}
+
+TEST_F(ChaseCamTest, TheGamesShakeReachesEveryChaseCameraUnlessMotionIsReduced) {
+    ChaseCam* first = MakeCamera(0.0f, 1);
+    ChaseCam* second = MakeCamera(0.0f, 1);
+    Frames(1);
+    DisplayOptions::Current().reducedMotion = true;
+    ChaseCam::ShakeCameras();
+    EXPECT_EQ(first->shakeDuration, 0.0f);
+    EXPECT_EQ(second->shakeDuration, 0.0f);
+    DisplayOptions::Current().reducedMotion = false;
+    ChaseCam::ShakeCameras();
+    EXPECT_FLOAT_EQ(first->shakeDuration, ChaseCam::ShakeTime);
+    EXPECT_FLOAT_EQ(second->shakeDuration, ChaseCam::ShakeTime);
 }
 
 } // namespace

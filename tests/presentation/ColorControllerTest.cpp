@@ -1,7 +1,6 @@
 #include "presentation/ColorController.h"
 
 #include "engine/core/Log.h"
-#include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -19,7 +18,6 @@ ColorBP Set(float shade) {
 class ColorControllerTest : public ::testing::Test {
 protected:
     ColorControllerTest() {
-        engine::Random::Shared().Seed(7);
         material->SetColour("_TopColor", engine::Color::Black());
         material->SetColour("_BottomColor", engine::Color::Black());
     }
@@ -30,6 +28,7 @@ protected:
         engine::SceneObject* object = engine::CreateObject("Sky");
         object->SetActive(false);
         auto* controller = object->AddComponent<ColorController>();
+        controller->random.Seed(7);
         controller->colorPalette = palette;
         controller->backgroundMat = material;
         controller->bgTransitionSpeed = speed;
@@ -80,9 +79,7 @@ TEST_F(ColorControllerTest, ATwoSetPaletteAlternatesEveryFiveSeconds) {
 TEST_F(ColorControllerTest, AnArrivedBottomColourMovesTheTargetOnInTheSameFrame) {
     ColorController* controller = Make({Set(0.2f), Set(0.4f), Set(0.8f)}, 1000.0f);
     const std::vector<ColorBP> sets = controller->colors;
-    const struct {
-        std::size_t shown, target;
-    } frames[] = {{1, 1}, {1, 2}, {2, 0}, {0, 1}};
+    const struct { std::size_t shown, target; } frames[] = {{1, 1}, {1, 2}, {2, 0}, {0, 1}};
     for (const auto& frame : frames) {
         runtime.Step(0.1f);
         EXPECT_TRUE(engine::Color::ApproxEqual(Bottom(), sets[frame.shown].BottomColor))
@@ -109,7 +106,8 @@ TEST_F(ColorControllerTest, BlockColoursBlendAlongThePalette) {
     EXPECT_FLOAT_EQ(controller->BlockColor().r, from); // time -0.5 -> 0
     EXPECT_FLOAT_EQ(controller->BlockColor().r, (from + to) / 2);
     EXPECT_FLOAT_EQ(controller->BlockColor().r, to);
-    EXPECT_FLOAT_EQ(controller->BlockColor().r, to) << "past 1: on to the next pair, from its start";
+    EXPECT_FLOAT_EQ(controller->BlockColor().r, to)
+        << "past 1: on to the next pair, from its start";
 }
 
 TEST_F(ColorControllerTest, APaletteOfFewerThanTwoSetsIsRefusedWithoutReadingPastIt) {

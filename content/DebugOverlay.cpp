@@ -37,6 +37,8 @@ constexpr int OverlaySortOrder = 50;
 constexpr float ReferenceHeight = 1920.0f;
 constexpr float LabelFontSize = ReferenceHeight * 2 / 100;
 constexpr engine::Color LabelColour{0.0f, 0.0f, 0.5f, 1.0f};
+// Below the game panel's counters and the skill row, so neither is covered.
+constexpr float TimingsTop = 500.0f;
 
 engine::SceneObject* AddCanvas(const std::string& name, engine::SceneObject& root) {
     engine::SceneObject* object = engine::CreateObject(name, &root.GetTransform());
@@ -71,6 +73,7 @@ std::shared_ptr<const engine::ObjectTemplate> ProgressTemplate() {
             bar->AddComponent<engine::Image>()->SetColour({0, 0, 0, 0.5f});
             engine::SceneObject* fill = engine::CreateObject("Fill", &bar->GetTransform());
             auto* fillRect = fill->AddComponent<engine::RectTransform>();
+            fillRect->SetSizeDelta({0, 0});
             fill->AddComponent<engine::Image>()->SetColour({1.0f, 0.6f, 0.2f, 1});
             auto* slider = bar->AddComponent<engine::Slider>();
             slider->SetInteractable(false);
@@ -143,9 +146,9 @@ void AddDebugOverlay(engine::SceneObject& root) {
     // Measuring and stepping the render scale go on whether or not the timings are shown.
     engine::SceneObject* timings = AddCanvas("Frame Timings", *overlay);
     auto* display = overlay->AddComponent<FPSDisplay>();
-    display->label = AddLabel(*timings, "FPS Display", 200, 1);
+    display->label = AddLabel(*timings, "FPS Display", TimingsTop, 1);
     auto* resolution = overlay->AddComponent<DynamicResolution>();
-    resolution->label = AddLabel(*timings, "Resolution", 200 + LabelFontSize * 1.5f, 2);
+    resolution->label = AddLabel(*timings, "Resolution", TimingsTop + LabelFontSize * 1.5f, 2);
     timings->SetActive(false);
     readout->frameTimings = timings;
     readout->resolution = resolution;

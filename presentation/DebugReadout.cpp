@@ -12,7 +12,7 @@ namespace {
 
 constexpr float LineHeight = 34.0f;
 constexpr float Left = 16.0f;
-constexpr float Top = -240.0f; // below the game panel's counters
+constexpr float Top = -640.0f; // below the frame timings
 constexpr int FontSize = 26;
 constexpr engine::Color Ink{1.0f, 1.0f, 0.55f, 1.0f};
 

@@ -126,23 +126,31 @@ void KelDebuggerCanvas::DrawToggle(const std::string& objectName, engine::Rect r
     if (!toggle) {
         engine::SceneObject* object = engine::CreateObject(objectName, &GetTransform());
         Place(*object, rect, anchor);
-        auto* box = object->AddComponent<engine::Image>();
-        box->SetSprite(UIresources.standard);
         toggle = object->AddComponent<engine::Toggle>();
-        engine::SceneObject* mark = engine::CreateObject("Checkmark", &object->GetTransform());
+        // A square box at the left end with the check inside it, the label beside it.
+        engine::SceneObject* box = engine::CreateObject("Background", &object->GetTransform());
+        auto* boxRect = box->AddComponent<engine::RectTransform>();
+        boxRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+        boxRect->SetPivot({0, 0.5f});
+        boxRect->SetSizeDelta({rect.height, rect.height});
+        auto* boxImage = box->AddComponent<engine::Image>();
+        boxImage->SetSprite(UIresources.background);
+        engine::SceneObject* mark = engine::CreateObject("Checkmark", &box->GetTransform());
         auto* markRect = mark->AddComponent<engine::RectTransform>();
-        markRect->SetAnchors({0, 0.5f}, {0, 0.5f});
-        markRect->SetPivot({0, 0.5f});
-        markRect->SetSizeDelta({rect.height, rect.height});
+        markRect->SetAnchors({0, 0}, {1, 1});
+        markRect->SetSizeDelta({-rect.height * 0.2f, -rect.height * 0.2f});
         auto* check = mark->AddComponent<engine::Image>();
         check->SetSprite(UIresources.checkmark);
         check->SetRaycastTarget(false);
         toggle->SetCheckmark(check);
         engine::Text* caption = NewText("Label", &object->GetTransform());
+        caption->SetAlignment(engine::Text::Alignment::MiddleLeft);
+        caption->SetFontSize(rect.height * 0.75f);
         auto* captionRect = caption->Owner().GetComponent<engine::RectTransform>();
         captionRect->SetAnchors({0, 0}, {1, 1});
-        captionRect->SetSizeDelta({-rect.height, 0});
-        captionRect->SetAnchoredPosition({rect.height / 2, 0});
+        captionRect->SetPivot({0, 0.5f});
+        captionRect->SetSizeDelta({-rect.height * 1.3f, 0});
+        captionRect->SetAnchoredPosition({rect.height * 1.3f, 0});
         toggles.emplace_back(toggle);
     }
     toggle->SetIsOnWithoutNotify(enabled);

@@ -82,6 +82,7 @@ void AddSky(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
         colours->colorPalette = std::move(palette);
         colours->backgroundMat = material;
         colours->bgTransitionSpeed = SkyTransitionSpeed;
+        colours->nextColorEachLevel = true;
         // A different sky from run to run; the game's own numbers stay untouched.
         colours->random.Seed(std::random_device{}());
     }

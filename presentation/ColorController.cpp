@@ -1,5 +1,9 @@
 #include "presentation/ColorController.h"
 
+#include "core/Callback.h"
+#include "core/EventManager.h"
+#include "core/EventTypes.h"
+#include "core/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -35,6 +39,21 @@ void ColorController::OnEnable() {
     // Routines end with the object's activity, so the cycle starts again with it.
     if (colors.size() >= ColorPalette::MinimumEntries)
         StartRoutine(changeBGColor());
+}
+
+void ColorController::OnStart() {
+    if (!nextColorEachLevel)
+        return;
+    Kel::Managers::MainManager* main = Kel::Managers::MainManager::Instance();
+    if (Kel::Managers::Events::EventManager* events = main ? main->EventManager() : nullptr)
+        events->Register(EventTypes::LevelLoaded,
+                         Kel::Managers::Events::Callback::Of<&ColorController::LevelLoaded>(*this));
+    else
+        engine::Log::Error("ColorController: no event bus to hear of loaded levels from");
+}
+
+void ColorController::LevelLoaded(const Kel::Managers::Events::EventArgs*) {
+    nextColor();
 }
 
 bool ColorController::Usable() {

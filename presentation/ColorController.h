@@ -13,6 +13,9 @@
 namespace engine {
 class Material;
 }
+namespace Kel::Managers::Events {
+class EventArgs;
+}
 
 /// Eases the background gradient through a shuffled copy of the palette: a new target set
 /// every 5 s of game time, or as soon as the bottom colour has arrived. Writes "_TopColor"
@@ -35,10 +38,14 @@ public:
     engine::Color bottomBGTo{};
     int bgIndexFrom = 0;
     int bgIndexTo = 1;
+    /// Also move on to the next set whenever a level has loaded, so each level opens on a
+    /// sky of its own (reached through the main manager's event bus).
+    bool nextColorEachLevel = false;
     /// Its own numbers for the shuffle, so the look never changes what the game deals next.
     engine::Random random;
 
     void Reset();
+    void LevelLoaded(const Kel::Managers::Events::EventArgs* args);
     void nextColor();
     /// The next block colour; moves the blend on by `delta`.
     engine::Color BlockColor();
@@ -46,6 +53,7 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnStart() override;
     void OnFrame() override;
 
 private:

@@ -55,7 +55,9 @@ void DynamicResolution::OnFrame() {
 void DynamicResolution::SetResolution(float resolution) {
     if (resolution == currentResolution)
         return;
-    currentResolution = std::clamp(resolution, minResolution, maxResolution);
+    // Whole ten-thousandths, so repeated steps do not drift (0.8, not 0.79999995).
+    const float rounded = std::round(resolution * 10000.0f) / 10000.0f;
+    currentResolution = std::clamp(rounded, minResolution, maxResolution);
     Settings().SetRenderScale(currentResolution);
 }
 

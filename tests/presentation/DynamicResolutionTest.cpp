@@ -63,9 +63,7 @@ TEST_F(DynamicResolutionTest, StepsTheRenderScaleOncePerIntervalTowardsTheFrameR
 }
 
 TEST_F(DynamicResolutionTest, MeasuresFromRealTimeWhateverTheTimeScale) {
-    const struct {
-        float timeScale;
-    } cases[] = {{1.0f}, {0.5f}, {0.0f}, {3.0f}};
+    const struct { float timeScale; } cases[] = {{1.0f}, {0.5f}, {0.0f}, {3.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale);
         runtime.GetTime().SetTimeScale(c.timeScale);
@@ -90,6 +88,8 @@ TEST_F(DynamicResolutionTest, TheLabelShowsTheRateAndTheScaleOnlyWhenAsked) {
     runtime.Step(1.0f / 32.0f);
     EXPECT_EQ(text->String(), "Average FPS : 32\n Resolution : 0.9")
         << "the rate is cut to a whole number, the scale written as it is";
+    Run(32.0f, 3.0f);
+    EXPECT_EQ(text->String(), "Average FPS : 32\n Resolution : 0.6") << "steps do not drift";
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void ChaseCam::SetCameraMode(int cMode) {
 namespace Kel::Utility {
 
 void ChaseCam::ShakeCameras() {
-    if (DisplayOptions::Current().reducedMotion)
+    if (DisplayOptions::MotionReduced())
         return;
     for (ChaseCam* cam : engine::Runtime::Current().Scenes().FindAll<ChaseCam>())
         cam->Shake();

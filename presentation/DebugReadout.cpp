@@ -49,7 +49,7 @@ void DebugReadout::Draw() {
                        options.frameTimings, "Frame timings");
     y -= LineHeight;
     canvas->DrawToggle("Reduced motion", {Left, y, 320.0f, LineHeight}, Anchors::TopLeft,
-                       options.reducedMotion, "Reduced motion");
+                       DisplayOptions::MotionReduced(), "Reduced motion");
     y -= LineHeight + 8.0f;
     const float milliseconds = engine::Runtime::Current().GetTime().RealDelta() * 1000.0f;
     canvas->DrawProgress("Frame ms", {Left, y, 320.0f, LineHeight}, Anchors::TopLeft, milliseconds,

@@ -1,5 +1,7 @@
 #include "presentation/DisplayOptions.h"
 
+#include "core/Preferences.h"
+
 DisplayOptions& DisplayOptions::Current() {
     static DisplayOptions options;
     return options;
@@ -7,4 +9,8 @@ DisplayOptions& DisplayOptions::Current() {
 
 void DisplayOptions::Reset() {
     Current() = DisplayOptions();
+}
+
+bool DisplayOptions::MotionReduced() {
+    return Current().reducedMotion || Kel::Data::Preferences().GetInt(ReducedMotionKey, 0) == 1;
 }

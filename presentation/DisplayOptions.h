@@ -9,6 +9,11 @@ public:
     static DisplayOptions& Current();
     static void Reset();
 
+    /// The player's saved switch for reduced motion (1 = on), kept with the other settings.
+    static constexpr const char* ReducedMotionKey = "ReducedMotion";
+    /// Reduced motion for this run (the option) or saved by the player.
+    static bool MotionReduced();
+
     bool debugOverlay = false;
     bool frameTimings = false;
     bool reducedMotion = false;

@@ -1,5 +1,6 @@
 #include "presentation/ChaseCam.h"
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "presentation/DisplayOptions.h"
@@ -107,6 +108,18 @@ TEST_F(ChaseCamTest, TheGamesShakeReachesEveryChaseCameraUnlessMotionIsReduced) 
     ChaseCam::ShakeCameras();
     EXPECT_FLOAT_EQ(first->shakeDuration, ChaseCam::ShakeTime);
     EXPECT_FLOAT_EQ(second->shakeDuration, ChaseCam::ShakeTime);
+}
+
+TEST_F(ChaseCamTest, APlayerWhoSavedReducedMotionFeelsNoShakeInAnyLaterRun) {
+    ChaseCam* cam = MakeCamera(0.0f, 1);
+    Frames(1);
+    engine::PreferenceStore& store = runtime.Preferences();
+    store.SetInt(DisplayOptions::ReducedMotionKey, 1);
+    ChaseCam::ShakeCameras();
+    EXPECT_EQ(cam->shakeDuration, 0.0f);
+    store.SetInt(DisplayOptions::ReducedMotionKey, 0);
+    ChaseCam::ShakeCameras();
+    EXPECT_FLOAT_EQ(cam->shakeDuration, ChaseCam::ShakeTime);
 }
 
 } // namespace

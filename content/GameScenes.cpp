@@ -17,6 +17,9 @@
 #include "content/SkillIcons.h"
 #include "content/SoundDataLoader.h"
 #include "content/Stage.h"
+#include "content/UpgradeContent.h"
+#include "content/UpgradeDataLoader.h"
+#include "content/UpgradeIcons.h"
 #include "core/AssetManager.h"
 #include "core/EditorGameSettings.h"
 #include "core/MainManager.h"
@@ -31,6 +34,7 @@
 #include "game/economy/MoneyExplosionManager.h"
 #include "game/economy/MoneyManager.h"
 #include "game/economy/MoveCollectable.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/enemies/TimeManager.h"
 #include "input/InputManager.h"
 #include "input/Joystick.h"
@@ -40,6 +44,8 @@
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptablePooling.h"
+#include "ui/GamePanel.h"
+#include "ui/MenuManager.h"
 
 namespace content {
 
@@ -118,6 +124,7 @@ GameContent LoadGameContent() {
     GameContent content;
     AddSprites(content.sources);
     AddSkillIcons(content.sources);
+    AddUpgradeIcons(content.sources);
     // Before the default pool templates, which keep a template already registered under a kind.
     AddCurrencyTemplates(content.sources);
     AddEnemyTemplates(content.sources, LoadEnemyDataFile());
@@ -133,6 +140,7 @@ GameContent LoadGameContent() {
     content.levelData = LoadLevelDataFile(levelScenes, LoadSkillDataFile(content.sources));
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
+    content.upgrades = LoadUpgradeDataFile(content.sources);
     return content;
 }
 
@@ -141,7 +149,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         using namespace Kel::Managers;
         // The menu's roots come first: its panels are live by the time the main manager
         // finds the menu and starts it.
-        BuildMenu(scene);
+        Menu::GamePanel* gamePanel = BuildMenu(scene)->GamePanel();
+        auto* upgrades = gamePanel ? BuildUpgradeButtons(*gamePanel, content.upgrades) : nullptr;
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
         // manager must already be on the object when the builder ends.
@@ -164,12 +173,13 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->SetInputManager(input);
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
+        main->UpgradePanel = upgrades;
         BuildStage(scene);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();
     });
-    RegisterLevelScenes(scenes, content.levels, content.levelData);
+    RegisterLevelScenes(scenes, content.levels, content.levelData, content.upgrades);
 }
 
 void StartGame(engine::SceneManager& scenes) {

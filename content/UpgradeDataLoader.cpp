@@ -23,7 +23,7 @@ constexpr float MostPrice = 1e9f;
 engine::KeyframeCurve ReadCurve(const DataReader& field) {
     const std::vector<DataReader> keys = field.Array();
     if (keys.empty())
-        field.Fail("a list of at least one key {\"time\", \"value\"}");
+        field.Complain("the curve needs at least one key {\"time\", \"value\"}");
     std::vector<engine::Keyframe> read;
     for (const DataReader& key : keys) {
         engine::Keyframe frame;

@@ -6,12 +6,20 @@
 #include "core/EventRunner.h"
 #include "core/KelBehaviour.h"
 #include "core/Preferences.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "game/economy/UpgradePanel.h"
+#include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace Kel::GameMechanics::IncrementalIdle {
@@ -154,6 +162,105 @@ TEST_F(UpgradeButtonTest, ThePanelReloadsItsUpgradesAndButtonsWhenTheLevelsCompo
     EXPECT_EQ(button->level->String(), "2");
     EXPECT_EQ(button->price->String(), "175");
     EXPECT_EQ(Registrations(EventTypes::LevelLoaded, *button), 1u);
+}
+
+} // namespace
+} // namespace Kel::GameMechanics::IncrementalIdle
+
+namespace Kel::GameMechanics::IncrementalIdle {
+namespace {
+
+bool ReadLevel(int descriptor, int& level) {
+    char* into = reinterpret_cast<char*>(&level);
+    std::size_t got = 0;
+    while (got < sizeof level) {
+        const ssize_t n = read(descriptor, into + got, sizeof level - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+UpgradeRecipe Cheap() {
+    UpgradeRecipe recipe;
+    recipe.startPrice = 10.0f;
+    recipe.costPerUpdate = 4.0f;
+    recipe.maxLevel = 40;
+    return recipe;
+}
+
+constexpr std::int32_t StartMoney = 100000;
+
+// In the child: buys level after level on the save file and reports each level the button
+// shows, until it is killed.
+[[noreturn]] void BuyUntilKilled(const std::filesystem::path& file, int report) {
+    auto opened = engine::SqlitePreferenceStore::Open(file);
+    if (!opened)
+        _exit(2);
+    Testing::UpgradeShop shop(std::move(opened.store));
+    shop.SetMoney(StartMoney);
+    auto item = MakeUpgrade(Cheap());
+    item->Initialize();
+    UpgradeButton* button = shop.MakeButton(item);
+    button->Initialize();
+    while (item->MaxLevelCheck()) {
+        button->Upgrade();
+        const int shown = std::stoi(button->level->String());
+        if (write(report, &shown, sizeof shown) != sizeof shown)
+            _exit(3);
+    }
+    pause();
+    _exit(4);
+}
+
+TEST(UpgradePurchaseSaveTest, AGameKilledRightAfterAPurchaseKeepsEveryLevelItShowed) {
+    for (const int killAfter : {1, 4, 15}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " purchases");
+        TempFolder folder;
+        const std::filesystem::path file = engine::SqlitePreferenceStore::SaveFileIn(folder.Path());
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(channel[0]);
+            BuyUntilKilled(file, channel[1]);
+        }
+        close(channel[1]);
+        int shown = 0;
+        int reports = 0;
+        while (reports < killAfter && ReadLevel(channel[0], shown))
+            ++reports;
+        kill(child, SIGKILL);
+        // Levels still in the pipe were shown, so saved, before the kill.
+        for (int more = 0; ReadLevel(channel[0], more);)
+            shown = more;
+        close(channel[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_GE(reports, killAfter);
+
+        auto reopened = engine::SqlitePreferenceStore::Open(file);
+        ASSERT_TRUE(reopened) << reopened.error;
+        engine::PreferenceStore& saved = *reopened.store;
+        const int level = saved.GetInt("Damagelvl", -1);
+        // The kill may land inside the next purchase, after its level was saved.
+        EXPECT_TRUE(level == shown || level == shown + 1)
+            << level << " saved, " << shown << " shown";
+        const auto item = MakeUpgrade(Cheap());
+        double paid = 0;
+        for (int bought = 0; bought < shown; ++bought)
+            paid += std::trunc(item->PriceAfter(bought));
+        const int money = saved.GetInt("Currency0", -1);
+        EXPECT_LE(money, StartMoney - static_cast<int>(paid)) << "every shown level was paid";
+        EXPECT_GE(money, StartMoney - static_cast<int>(paid + std::trunc(item->PriceAfter(shown))));
+        const float price = saved.GetFloat("DamagePrice", -1.0f);
+        EXPECT_TRUE(price == static_cast<float>(item->PriceAfter(level)) ||
+                    price == static_cast<float>(item->PriceAfter(level - 1)))
+            << price << " at level " << level;
+    }
 }
 
 } // namespace

@@ -30,8 +30,9 @@ const Color Buy{0.3f, 0.76f, 0.36f, 1.0f};
 
 constexpr Vector2 ButtonSize{300, 330};
 constexpr float Gap = 36;
-// Above the bottom edge, clear of the field's middle where the hold starts.
-constexpr float RowHeight = 250;
+// Below the chapter title and above the hold hint: over the field, which is free until the
+// first press, when the row hides.
+constexpr float RowDepth = 620;
 
 SceneObject* Ui(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position,
                 Vector2 size) {
@@ -102,7 +103,7 @@ BuildUpgradeButtons(Kel::Managers::Menu::GamePanel& gamePanel, const UpgradeData
     const auto count = static_cast<float>(upgrades.entries.size());
     const float width = count * ButtonSize.x + (count - 1) * Gap;
     SceneObject* row =
-        Ui("Upgrades", gamePanel.Owner(), {0.5f, 0.0f}, {0, RowHeight}, {width, ButtonSize.y});
+        Ui("Upgrades", gamePanel.Owner(), {0.5f, 1.0f}, {0, -RowDepth}, {width, ButtonSize.y});
     auto* panel = row->AddComponent<Kel::GameMechanics::IncrementalIdle::UpgradePanel>();
     float x = -width / 2 + ButtonSize.x / 2;
     for (const UpgradeData::Entry& entry : upgrades.entries) {

@@ -34,7 +34,7 @@ public:
     std::int32_t punchVibrato = 10;
     float punchDuration = 0.3f;
     /// The group's opacity while the level cannot be afforded.
-    float inactiveAlpha = 0.45f;
+    float inactiveAlpha = 0.55f;
     /// currentLevel.
     engine::Ref<engine::Text> level;
     /// The price, or "Max".

@@ -1,5 +1,7 @@
 // One frame of the runtime with many routines and timers alive.
+#include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/timers/TimerManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -93,10 +93,12 @@ public:
         }
     }
 
+    /// One physics step as the runtime runs it: the world's step, then its contacts handed
+    /// out (a frame of exactly one step; nothing else in this scene has frame work).
     void StepWithMoves() {
         MoveArrows();
         MoveEnemies();
-        physics.Simulate(Step);
+        runtime.Step(Step);
     }
 
     /// Fifty target spheres and fifty turned target boxes over the field.
@@ -131,7 +133,8 @@ public:
     std::vector<Query> queries;
 };
 
-// The physics step alone, with the arrows and enemies already moved by the game's code.
+// The physics step and its contacts handed out, with the arrows and enemies already moved by
+// the game's code.
 void PhysicsStepWithMovingArrows(benchmark::State& state) {
     Battlefield field;
     HitCounter::hits = 0;
@@ -141,7 +144,7 @@ void PhysicsStepWithMovingArrows(benchmark::State& state) {
         field.MoveArrows();
         field.MoveEnemies();
         state.ResumeTiming();
-        field.physics.Simulate(Step);
+        field.runtime.Step(Step);
         ++steps;
     }
     state.counters["contacts/step"] = static_cast<double>(HitCounter::hits) / steps;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/timers/TimerManager.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timers/TimerManager.h"
 
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timers/TimerManager.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -7,8 +8,7 @@
 namespace engine {
 
 Collider::~Collider() {
-    if (world_)
-        world_->Unregister(*this);
+    LeaveWorld();
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -35,22 +35,26 @@ Rigidbody* Collider::AttachedBody() const {
 }
 
 void Collider::ShapeChanged() {
-    if (world_)
-        world_->Rebuild(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->Rebuild(id_);
 }
 
 void Collider::OnEnable() {
-    Runtime::Current().Physics().Register(*this);
+    id_ = Runtime::Current().Physics().Add(*this);
+}
+
+void Collider::LeaveWorld() {
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->Remove(id_);
+    id_ = {};
 }
 
 void Collider::OnDisable() {
-    if (world_)
-        world_->Unregister(*this);
+    LeaveWorld();
 }
 
 void Collider::OnDestroy() {
-    if (world_)
-        world_->Unregister(*this);
+    LeaveWorld();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
+#include "engine/physics/ColliderId.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
@@ -28,7 +29,11 @@ public:
     /// The live body on this object or the nearest ancestor that has one, else nullptr.
     Rigidbody* AttachedBody() const;
     /// True while the collider is in a physics world.
-    bool InWorld() const { return world_ != nullptr; }
+    bool InWorld() const { return id_ && PhysicsWorld::Exists(id_.world); }
+    /// What names its record in the world that holds it; empty while in none.
+    ColliderId Id() const { return id_; }
+    /// The shape at the origin of the object, unturned, sized for the object's world `scale`.
+    virtual ColliderShape ShapeAtOrigin(Vector3 scale) const = 0;
 
 protected:
     Collider() = default;
@@ -40,14 +45,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
-    /// The shape at the origin of the object, unturned, sized for the object's world `scale`.
-    virtual ColliderShape ShapeAtOrigin(Vector3 scale) const = 0;
+    void LeaveWorld();
 
     bool trigger_ = false;
     Vector3 centre_;
-    PhysicsWorld* world_ = nullptr;
-    PhysicsWorld::ColliderEntry* entry_ = nullptr;
+    ColliderId id_;
 };
 
 } // namespace engine

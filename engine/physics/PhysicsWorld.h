@@ -2,11 +2,14 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BodyId.h"
+#include "engine/physics/ColliderId.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsSimulation.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,8 +24,9 @@ enum class ForceMode;
 /// which layers touch which, overlap and ray queries, and trigger contacts.
 ///
 /// Each step first pushes every transform that moved (by code or tweens) into the simulation,
-/// then advances it, writes dynamic bodies back to their transforms, and hands out the trigger
-/// contacts that began. Queries see the world as the last step (or `SyncTransforms`) left it.
+/// then advances it, writes dynamic bodies back to their transforms, and collects the trigger
+/// contacts that began; the runtime hands those out after the step. Queries see the world as
+/// the last step (or `SyncTransforms`) left it.
 class PhysicsWorld final : public PhysicsSimulation {
 public:
     PhysicsWorld();
@@ -30,8 +34,12 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// One step of `delta` seconds; a step that is not above zero does nothing.
+    /// One step of `delta` seconds; a step that is not above zero does nothing (and starts
+    /// no contacts).
     void Simulate(float delta) override;
+    const std::vector<TriggerContact>& StartedContacts() const override;
+    /// True while a step runs. Nothing outside the world runs then.
+    bool Stepping() const;
     /// Pushes the transforms moved since the last step into the world now, for queries.
     void SyncTransforms();
 
@@ -65,24 +73,40 @@ private:
     friend class Rigidbody;
 
     struct Impl;
-    struct ColliderEntry;
-    struct BodyEntry;
 
-    void Register(Collider& collider);
-    void Unregister(Collider& collider);
+    /// Whether the world numbered `serial` still exists. A collider or body clears its own id
+    /// as it leaves, and a world lets go of nothing by itself before it ends, so an id whose
+    /// world exists names a live record.
+    static bool Exists(std::uint32_t serial) {
+        for (const PhysicsWorld* world : live_)
+            if (world->serial_ == serial)
+                return true;
+        return false;
+    }
+    /// The world that holds the record an id names, else nullptr (also once that world has
+    /// ended).
+    static PhysicsWorld* Holding(ColliderId id);
+    static PhysicsWorld* Holding(BodyId id);
+
+    ColliderId Add(Collider& collider);
+    void Remove(ColliderId id);
     /// Takes a changed shape, trigger flag or centre into the world.
-    void Rebuild(Collider& collider);
+    void Rebuild(ColliderId id);
 
-    void Register(Rigidbody& body);
+    /// The body starts at the given velocities.
+    BodyId Add(Rigidbody& body, Vector3 velocity, Vector3 angularVelocity);
     /// With `reattach`, its colliders move on to the next body up or stand alone.
-    void Unregister(Rigidbody& body, bool reattach);
-    void BodySettingsChanged(Rigidbody& body);
-    Vector3 BodyVelocity(const Rigidbody& body, bool angular) const;
-    void SetBodyVelocity(Rigidbody& body, Vector3 velocity, bool angular);
-    void PushBody(Rigidbody& body, Vector3 amount, ForceMode mode, bool angular);
-    void SetBodySleeping(Rigidbody& body, bool sleeping);
-    bool BodySleeping(const Rigidbody& body) const;
+    void Remove(BodyId id, bool reattach);
+    void BodySettingsChanged(BodyId id);
+    Vector3 BodyVelocity(BodyId id, bool angular) const;
+    void SetBodyVelocity(BodyId id, Vector3 velocity, bool angular);
+    void PushBody(BodyId id, Vector3 amount, ForceMode mode, bool angular);
+    void SetBodySleeping(BodyId id, bool sleeping);
+    bool BodySleeping(BodyId id) const;
 
+    // The worlds that exist now, so that an id from one that ended names nothing.
+    inline static std::vector<PhysicsWorld*> live_;
+    const std::uint32_t serial_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
@@ -10,16 +11,15 @@
 namespace engine {
 
 Rigidbody::~Rigidbody() {
-    if (world_)
-        world_->Unregister(*this, false);
+    LeaveWorld(false);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic_ == kinematic)
         return;
     kinematic_ = kinematic;
-    if (world_)
-        world_->BodySettingsChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->BodySettingsChanged(id_);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -29,48 +29,50 @@ void Rigidbody::SetMass(float mass) {
     if (mass_ == mass)
         return;
     mass_ = mass;
-    if (world_)
-        world_->BodySettingsChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->BodySettingsChanged(id_);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
     if (useGravity_ == useGravity)
         return;
     useGravity_ = useGravity;
-    if (world_)
-        world_->BodySettingsChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->BodySettingsChanged(id_);
 }
 
 Vector3 Rigidbody::Velocity() const {
-    return world_ ? world_->BodyVelocity(*this, false) : velocity_;
+    const PhysicsWorld* world = PhysicsWorld::Holding(id_);
+    return world ? world->BodyVelocity(id_, false) : velocity_;
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-    if (world_)
-        world_->SetBodyVelocity(*this, velocity, false);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->SetBodyVelocity(id_, velocity, false);
     else
         velocity_ = velocity;
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    return world_ ? world_->BodyVelocity(*this, true) : angularVelocity_;
+    const PhysicsWorld* world = PhysicsWorld::Holding(id_);
+    return world ? world->BodyVelocity(id_, true) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
-    if (world_)
-        world_->SetBodyVelocity(*this, velocity, true);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->SetBodyVelocity(id_, velocity, true);
     else
         angularVelocity_ = velocity;
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (world_)
-        world_->PushBody(*this, force, mode, false);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->PushBody(id_, force, mode, false);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    if (world_)
-        world_->PushBody(*this, torque, mode, true);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->PushBody(id_, torque, mode, true);
 }
 
 void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, float upwardsModifier,
@@ -90,31 +92,43 @@ void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, flo
 }
 
 void Rigidbody::Sleep() {
-    if (world_)
-        world_->SetBodySleeping(*this, true);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->SetBodySleeping(id_, true);
 }
 
 void Rigidbody::WakeUp() {
-    if (world_)
-        world_->SetBodySleeping(*this, false);
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->SetBodySleeping(id_, false);
 }
 
 bool Rigidbody::IsSleeping() const {
-    return world_ && world_->BodySleeping(*this);
+    const PhysicsWorld* world = PhysicsWorld::Holding(id_);
+    return world && world->BodySleeping(id_);
 }
 
 void Rigidbody::OnEnable() {
-    Runtime::Current().Physics().Register(*this);
+    PhysicsWorld& world = Runtime::Current().Physics();
+    const BodyId added = world.Add(*this, velocity_, angularVelocity_);
+    if (added == id_)
+        return; // refused: it is in already
+    id_ = added;
+    // The world holds its motion now; when it leaves, it comes back at rest.
+    velocity_ = Vector3::Zero();
+    angularVelocity_ = Vector3::Zero();
+}
+
+void Rigidbody::LeaveWorld(bool reattach) {
+    if (PhysicsWorld* world = PhysicsWorld::Holding(id_))
+        world->Remove(id_, reattach);
+    id_ = {};
 }
 
 void Rigidbody::OnDisable() {
-    if (world_)
-        world_->Unregister(*this, true);
+    LeaveWorld(true);
 }
 
 void Rigidbody::OnDestroy() {
-    if (world_)
-        world_->Unregister(*this, true);
+    LeaveWorld(true);
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/BodyId.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -51,13 +51,16 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
+    /// What names its record in the world that holds it; empty while in none.
+    BodyId Id() const { return id_; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
+    void LeaveWorld(bool reattach);
 
     bool kinematic_ = false;
     float mass_ = 1.0f;
@@ -65,8 +68,7 @@ private:
     // Held while the body is not in a world; a body that leaves comes back at rest.
     Vector3 velocity_;
     Vector3 angularVelocity_;
-    PhysicsWorld* world_ = nullptr;
-    PhysicsWorld::BodyEntry* entry_ = nullptr;
+    BodyId id_;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/routines/Routine.h"
 
 #include "engine/core/Log.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 

@@ -4,9 +4,16 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/NoHapticsDevice.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/scene/Lifecycle.h"
+#include "engine/routines/detail/RoutineScheduler.h"
+#include "engine/runtime/detail/ComponentRegistry.h"
+#include "engine/runtime/detail/ObjectLinks.h"
+#include "engine/scene/GuardedCall.h"
+#include "engine/scene/detail/Lifecycle.h"
+#include "engine/timers/TimerManager.h"
+#include "engine/tweens/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +22,14 @@ namespace engine {
 
 Runtime* Runtime::current_ = nullptr;
 
-Runtime::Runtime() : routines_(time_) {
+Runtime::Runtime()
+    : ownedLinks_(std::make_unique<ObjectLinks>()),
+      ownedComponents_(std::make_unique<ComponentRegistry>()),
+      ownedRoutines_(std::make_unique<RoutineScheduler>(time_)),
+      ownedTimers_(std::make_unique<TimerManager>(*ownedLinks_)),
+      ownedTweens_(std::make_unique<TweenManager>(*ownedLinks_)), links_(*ownedLinks_),
+      components_(*ownedComponents_), routines_(*ownedRoutines_), timers_(*ownedTimers_),
+      tweens_(*ownedTweens_) {
     if (current_)
         Log::Error("a second Runtime was created while another exists; the new one is current");
     previous_ = current_;
@@ -65,14 +79,25 @@ void Runtime::Step(float realDelta) {
     time_.frameDelta_ = std::min(realDelta, time_.maximumDelta_) * time_.timeScale_;
     time_.gameTime_ += time_.frameDelta_;
 
-    DeliverInput();    // 1. pointer input, UI first
-    RunPhysicsSteps(); // 2. fixed steps of game time
-    RunFrame();        // 3. starts, frame calls, routines, timers, tweens, late calls, loads
-    EndFrame();        // 4. render, end-of-frame routines, deferred destroys
-}
-
-void Runtime::DeliverInput() {
+    // 1. Pointer input, the UI first.
     pointer_.Deliver();
+    // 2. Fixed steps of game time; the trigger contacts of each are handed out after it.
+    RunPhysicsSteps();
+    // 3. The frame.
+    components_.StartPending();
+    components_.Frame();
+    routines_.ResumeFrameWaits();
+    timers_.Advance(time_.gameTime_);
+    tweens_.Advance(TweenUpdate::GameTime, time_.frameDelta_);
+    tweens_.Advance(TweenUpdate::RealTime, time_.realDelta_);
+    DeliverAdCallbacks();
+    components_.LateFrame();
+    scenes_.CompleteOperations(time_.frameCount_);
+    // 4. The end of the frame.
+    if (render_)
+        render_();
+    routines_.ResumeEndOfFrameWaits();
+    FlushDestroys();
 }
 
 void Runtime::RunPhysicsSteps() {
@@ -87,27 +112,48 @@ void Runtime::RunPhysicsSteps() {
         components_.PhysicsStep();
         tweens_.Advance(TweenUpdate::Physics, time_.physicsStep_);
         physics_->Simulate(time_.physicsStep_);
+        DeliverTriggerContacts();
         time_.inPhysicsStep_ = false;
     }
 }
 
-void Runtime::RunFrame() {
-    components_.StartPending();
-    components_.Frame();
-    routines_.ResumeFrameWaits();
-    timers_.Advance(time_.gameTime_);
-    tweens_.Advance(TweenUpdate::GameTime, time_.frameDelta_);
-    tweens_.Advance(TweenUpdate::RealTime, time_.realDelta_);
-    ads_->Advance(time_.RealTime());
-    components_.LateFrame();
-    scenes_.CompleteOperations(time_.frameCount_);
+void Runtime::DeliverTriggerContacts() {
+    const std::vector<TriggerContact>& contacts = physics_->StartedContacts();
+    if (contacts.empty())
+        return;
+    // Callbacks may deactivate, disable or destroy anything, so both colliders are checked
+    // before every single call.
+    std::vector<Ref<Component>> receivers;
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const TriggerContact contact = contacts[i];
+        auto live = [&] {
+            const Collider* a = contact.first.Get();
+            const Collider* b = contact.second.Get();
+            return a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled() && a->InWorld() &&
+                   b->InWorld();
+        };
+        for (int side = 0; side < 2; ++side) {
+            if (!live())
+                break;
+            const Ref<Collider>& self = side == 0 ? contact.first : contact.second;
+            const Ref<Collider>& other = side == 0 ? contact.second : contact.first;
+            receivers.clear();
+            for (const auto& component : self->Owner().Components())
+                receivers.emplace_back(component.get());
+            for (const Ref<Component>& receiver : receivers) {
+                if (!live())
+                    break;
+                if (Component* component = receiver.Get())
+                    GuardedCall(*component, "OnTriggerContact",
+                                [&] { component->DeliverTriggerContact(*other.Get()); });
+            }
+        }
+    }
 }
 
-void Runtime::EndFrame() {
-    if (render_)
-        render_();
-    routines_.ResumeEndOfFrameWaits();
-    FlushDestroys();
+void Runtime::DeliverAdCallbacks() {
+    // The network's callbacks (shown, closed, rewarded) reach game code here and nowhere else.
+    ads_->Advance(time_.RealTime());
 }
 
 void Runtime::QueueDestroy(Object* target) {
@@ -143,13 +189,11 @@ void Runtime::WhenHierarchyUnlocked(std::function<void()> action) {
 }
 
 void Runtime::NotifyDeactivated(const SceneObject& object) {
-    timers_.ObjectDeactivated(object);
-    tweens_.ObjectDeactivated(object);
+    links_.Deactivated(object);
 }
 
 void Runtime::NotifyDestroyed(const SceneObject& object) {
-    timers_.ObjectDestroyed(object);
-    tweens_.ObjectDestroyed(object);
+    links_.Destroyed(object);
 }
 
 HierarchyLock::HierarchyLock() {

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsSimulation.h"
-#include "engine/routines/RoutineScheduler.h"
-#include "engine/runtime/ComponentRegistry.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/timers/TimerManager.h"
-#include "engine/tweens/TweenManager.h"
 
 #include <functional>
 #include <memory>
@@ -17,9 +14,14 @@ namespace engine {
 
 class AdNetwork;
 class AudioDevice;
+class ComponentRegistry;
 class HapticsDevice;
+class ObjectLinks;
 class PhysicsWorld;
 class PreferenceStore;
+class RoutineScheduler;
+class TimerManager;
+class TweenManager;
 
 /// Owns everything one running game needs (clocks, scenes, routines, timers, tweens, input)
 /// and runs frames. One runtime exists at a time; game code reaches it through `Current()`.
@@ -44,6 +46,8 @@ public:
     TweenManager& Tweens() { return tweens_; }
     PointerInput& Pointer() { return pointer_; }
     ComponentRegistry& Components() { return components_; }
+    /// Which timers and tweens end with which object.
+    ObjectLinks& Links() { return links_; }
 
     /// The runtime's own physics world, stepped in phase 2 unless replaced.
     PhysicsWorld& Physics() { return *world_; }
@@ -81,29 +85,37 @@ public:
     }
     void Bury(std::unique_ptr<Scene> scene) { graveyard_.scenes.push_back(std::move(scene)); }
 
-    /// Lets game-time and real-time timers, tweens and routines know an object went inactive
-    /// or is about to be destroyed.
+    /// Ends the timers and tweens tied to an object that went inactive or is about to be
+    /// destroyed (through the object links).
     void NotifyDeactivated(const SceneObject& object);
     void NotifyDestroyed(const SceneObject& object);
 
 private:
     friend class HierarchyLock;
 
-    void DeliverInput();
     void RunPhysicsSteps();
-    void RunFrame();
-    void EndFrame();
+    /// Right after each step: the trigger contacts that began in it, to the components.
+    void DeliverTriggerContacts();
+    void DeliverAdCallbacks();
     void FlushDestroys();
 
     static Runtime* current_;
     Runtime* previous_ = nullptr;
 
     Time time_;
-    ComponentRegistry components_;
+    // The engine's own machinery lives behind pointers, so that this header needs only its
+    // names; the references read as the parts themselves in the frame code.
+    std::unique_ptr<ObjectLinks> ownedLinks_;
+    std::unique_ptr<ComponentRegistry> ownedComponents_;
+    std::unique_ptr<RoutineScheduler> ownedRoutines_;
+    std::unique_ptr<TimerManager> ownedTimers_;
+    std::unique_ptr<TweenManager> ownedTweens_;
+    ObjectLinks& links_;
+    ComponentRegistry& components_;
     SceneManager scenes_;
-    RoutineScheduler routines_;
-    TimerManager timers_;
-    TweenManager tweens_;
+    RoutineScheduler& routines_;
+    TimerManager& timers_;
+    TweenManager& tweens_;
     PointerInput pointer_;
     std::unique_ptr<PhysicsWorld> world_;
     PhysicsSimulation* physics_ = nullptr;

@@ -1,9 +1,10 @@
 #include "engine/scene/Component.h"
 
 #include "engine/core/Log.h"
+#include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 namespace engine {
 

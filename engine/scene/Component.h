@@ -41,7 +41,8 @@ public:
     void StopRoutine(RoutineHandle routine);
     void StopAllRoutines();
 
-    /// Hands a trigger contact to OnTriggerContact while live; called by the physics layer.
+    /// Hands a trigger contact to OnTriggerContact while live; called by the runtime right
+    /// after the physics step in which the contact began.
     void DeliverTriggerContact(Collider& other) {
         if (live_)
             OnTriggerContact(other);

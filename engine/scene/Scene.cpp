@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 namespace engine {
 

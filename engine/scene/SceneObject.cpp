@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 #include <algorithm>
 

@@ -144,10 +144,6 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};
-
-public:
-    /// How many timers and tweens are tied to this object; lets deactivation skip the search.
-    int tieCount = 0;
 };
 
 /// A new active object in the scene being built, or the active scene, or under `parent`.

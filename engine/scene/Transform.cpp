@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GuardedCall.h"
-#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/detail/ObjectLinks.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ bool Subscription::IsActive() const {
     Runtime* runtime = Runtime::TryCurrent();
     return runtime && runtime->Timers().IsActive(*this);
 }
+
+TimerManager::TimerManager(ObjectLinks& links)
+    : links_(links), linkOwner_(links.AddOwner([this](std::uint64_t id) {
+          if (Timer* timer = FindTimer(id))
+              End(*timer);
+      })) {}
 
 Subscription TimerManager::After(double seconds, std::function<void()> action,
                                  SceneObject* tiedTo) {
@@ -41,13 +48,9 @@ Subscription TimerManager::Add(double period, std::function<void()> action, int 
         return {};
     const std::uint64_t id = nextId_++;
     const double start = Runtime::Current().GetTime().GameTime();
-    timers_.push_back(
-        std::make_unique<Timer>(Timer{id, start + std::max(0.0, period), period, ticks,
-                                      std::move(action), tiedTo, tiedTo != nullptr, false}));
-    if (tiedTo) {
-        ++tiedTo->tieCount;
-        ties_.push_back({tiedTo->HandleIndex(), tiedTo->HandleGeneration(), timers_.back().get()});
-    }
+    const std::uint64_t link = tiedTo ? links_.Tie(*tiedTo, linkOwner_, id, true) : 0;
+    timers_.push_back(std::make_unique<Timer>(Timer{
+        id, start + std::max(0.0, period), period, ticks, std::move(action), tiedTo, link, false}));
     return Subscription(id);
 }
 
@@ -70,9 +73,7 @@ void TimerManager::End(Timer& timer) {
     // While advancing, the action may be the one running; it goes with the timer afterwards.
     if (!advancing_)
         timer.action = {};
-    if (timer.tied)
-        if (SceneObject* object = timer.tiedTo.Get())
-            --object->tieCount;
+    links_.Untie(timer.link);
 }
 
 void TimerManager::Dispose(Subscription subscription) {
@@ -96,7 +97,7 @@ void TimerManager::Advance(double gameTime) {
     for (std::size_t i = 0; i < count; ++i) {
         Timer& timer = *timers_[i];
         while (!timer.ended && timer.due <= gameTime) {
-            if (timer.tied && !timer.tiedTo) {
+            if (timer.link != 0 && !timer.tiedTo) {
                 End(timer);
                 break;
             }
@@ -113,23 +114,7 @@ void TimerManager::Advance(double gameTime) {
         }
     }
     advancing_ = false;
-    std::erase_if(ties_, [](const Tie& tie) { return tie.timer->ended; });
     std::erase_if(timers_, [](const auto& timer) { return timer->ended; });
-}
-
-void TimerManager::EndTiedTo(const SceneObject& object) {
-    const std::uint32_t index = object.HandleIndex(), generation = object.HandleGeneration();
-    for (const Tie& tie : ties_)
-        if (tie.objectIndex == index && tie.objectGeneration == generation && !tie.timer->ended)
-            End(*tie.timer);
-}
-
-void TimerManager::ObjectDeactivated(const SceneObject& object) {
-    EndTiedTo(object);
-}
-
-void TimerManager::ObjectDestroyed(const SceneObject& object) {
-    EndTiedTo(object);
 }
 
 } // namespace engine

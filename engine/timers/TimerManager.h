@@ -11,12 +11,17 @@
 
 namespace engine {
 
+class ObjectLinks;
 class SceneObject;
 
 /// One-shot and repeating timers on game time. A timer tied to an object ends when that
-/// object is deactivated (itself or through a parent) or destroyed.
+/// object is deactivated (itself or through a parent) or destroyed; `links` tracks the ties.
 class TimerManager {
 public:
+    explicit TimerManager(ObjectLinks& links);
+    TimerManager(const TimerManager&) = delete;
+    TimerManager& operator=(const TimerManager&) = delete;
+
     /// Calls `action` once, `seconds` of game time from now.
     Subscription After(double seconds, std::function<void()> action, SceneObject* tiedTo = nullptr);
     /// Calls `action` every `period` seconds, the first time one period from now; `ticks`
@@ -29,8 +34,6 @@ public:
 
     /// Runs the ticks that are due at `gameTime`, in due order; the runtime calls it once a frame.
     void Advance(double gameTime);
-    void ObjectDeactivated(const SceneObject& object);
-    void ObjectDestroyed(const SceneObject& object);
 
 private:
     struct Timer {
@@ -40,26 +43,18 @@ private:
         int ticksLeft; // negative: forever
         std::function<void()> action;
         Ref<SceneObject> tiedTo;
-        bool tied;
+        std::uint64_t link; // 0: not tied
         bool ended;
     };
     Subscription Add(double period, std::function<void()> action, int ticks, SceneObject* tiedTo);
     Timer* FindTimer(std::uint64_t id);
     const Timer* FindTimer(std::uint64_t id) const;
     void End(Timer& timer);
-    void EndTiedTo(const SceneObject& object);
 
-    // A tied timer with its object's handle, so that ending one object's timers scans these
-    // few bytes rather than every timer; entries go with their timers in Advance.
-    struct Tie {
-        std::uint32_t objectIndex;
-        std::uint32_t objectGeneration;
-        Timer* timer;
-    };
-
+    ObjectLinks& links_;
+    std::uint8_t linkOwner_;
     // Boxed so that an action runs from a stable place while it adds timers.
     std::vector<std::unique_ptr<Timer>> timers_;
-    std::vector<Tie> ties_;
     std::uint64_t nextId_ = 1;
     bool advancing_ = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/tweens/Sequence.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/tweens/TweenManager.h"
 
 #include <algorithm>
@@ -12,11 +11,6 @@
 namespace engine {
 
 namespace {
-
-TweenManager* Manager() {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime ? &runtime->Tweens() : nullptr;
-}
 
 bool ValidSeconds(float seconds, const char* what) {
     if (seconds >= 0.0f && std::isfinite(seconds))
@@ -29,7 +23,7 @@ bool ValidSeconds(float seconds, const char* what) {
 } // namespace
 
 Sequence& Sequence::Append(Tween tween) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (record) {
         const float at = record->duration;
@@ -40,14 +34,14 @@ Sequence& Sequence::Append(Tween tween) {
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     if (TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr)
         manager->Nest(*this, tween, record->lastAddedAt);
     return *this;
 }
 
 Sequence& Sequence::Insert(float at, Tween tween) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (record && ValidSeconds(at, "insert place") && manager->Nest(*this, tween, at))
         record->lastAddedAt = at;
@@ -55,7 +49,7 @@ Sequence& Sequence::Insert(float at, Tween tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (record && ValidSeconds(seconds, "interval"))
         record->duration += seconds;
@@ -63,7 +57,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (!record || !ValidSeconds(seconds, "interval"))
         return *this;
@@ -81,14 +75,14 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> action) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     if (TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr)
         record->entries.push_back({record->duration, Tween{}, std::move(action)});
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> action) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (record && ValidSeconds(at, "callback place")) {
         record->entries.push_back({at, Tween{}, std::move(action)});

@@ -1,7 +1,6 @@
 #include "engine/tweens/Tween.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/tweens/TweenManager.h"
 
 #include <cmath>
@@ -12,13 +11,8 @@ namespace engine {
 
 namespace {
 
-TweenManager* Manager() {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime ? &runtime->Tweens() : nullptr;
-}
-
 TweenRecord* Record(Tween tween) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current();
     return manager ? manager->Find(tween) : nullptr;
 }
 
@@ -55,7 +49,7 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetUpdate(TweenUpdate update) {
-    if (TweenManager* manager = Manager())
+    if (TweenManager* manager = TweenManager::Current())
         manager->SetUpdate(*this, update);
     return *this;
 }
@@ -86,7 +80,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetLink(SceneObject& object, TweenLink link) {
-    if (TweenManager* manager = Manager())
+    if (TweenManager* manager = TweenManager::Current())
         manager->SetLink(*this, object, link);
     return *this;
 }
@@ -117,17 +111,17 @@ Tween& Tween::OnKill(std::function<void()> action) {
 }
 
 void Tween::Kill(bool complete) {
-    if (TweenManager* manager = Manager())
+    if (TweenManager* manager = TweenManager::Current())
         manager->Kill(*this, complete);
 }
 
 void Tween::Pause() {
-    if (TweenManager* manager = Manager())
+    if (TweenManager* manager = TweenManager::Current())
         manager->SetPaused(*this, true);
 }
 
 void Tween::Play() {
-    if (TweenManager* manager = Manager())
+    if (TweenManager* manager = TweenManager::Current())
         manager->SetPaused(*this, false);
 }
 
@@ -136,12 +130,12 @@ bool Tween::IsActive() const {
 }
 
 bool Tween::IsPlaying() const {
-    const TweenManager* manager = Manager();
+    const TweenManager* manager = TweenManager::Current();
     return manager && manager->IsPlaying(*this);
 }
 
 float Tween::Elapsed() const {
-    const TweenManager* manager = Manager();
+    const TweenManager* manager = TweenManager::Current();
     const TweenRecord* record = manager ? manager->FindLive(*this) : nullptr;
     if (!record || !record->started)
         return 0.0f;
@@ -149,7 +143,7 @@ float Tween::Elapsed() const {
 }
 
 float Tween::Duration() const {
-    const TweenManager* manager = Manager();
+    const TweenManager* manager = TweenManager::Current();
     const TweenRecord* record = manager ? manager->FindLive(*this) : nullptr;
     if (!record || (record->speedBased && !record->started))
         return 0.0f;

@@ -65,6 +65,7 @@ public:
 
 private:
     friend class TweenManager;
+    friend class TweenSlots;
 
     Tween(std::uint32_t slot, std::uint32_t serial) : slot_(slot), serial_(serial) {}
 

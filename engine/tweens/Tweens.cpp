@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tweens/TweenManager.h"
+#include "engine/tweens/detail/TweenValueCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,35 +16,12 @@ namespace engine::Tweens {
 
 namespace {
 
-TweenManager* Manager() {
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime)
-        Log::Error("tweens need a runtime: create an engine::Runtime first");
-    return runtime ? &runtime->Tweens() : nullptr;
-}
-
 float CheckedDuration(float duration) {
     if (duration >= 0.0f && std::isfinite(duration))
         return duration;
     Log::Error("a tween's duration must be 0 seconds or more; got " + std::to_string(duration) +
                ", using 0");
     return 0.0f;
-}
-
-TweenValue Value(float v) {
-    return {v, 0.0f, 0.0f, 0.0f};
-}
-TweenValue Value(Vector2 v) {
-    return {v.x, v.y, 0.0f, 0.0f};
-}
-TweenValue Value(Vector3 v) {
-    return {v.x, v.y, v.z, 0.0f};
-}
-TweenValue Value(Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-TweenValue Value(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
 }
 
 TweenRecord Describe(TweenTarget target, TweenShape shape, TweenValue to, float duration) {
@@ -59,21 +36,21 @@ TweenRecord Describe(TweenTarget target, TweenShape shape, TweenValue to, float 
 template <class T>
 Tween Custom(TweenTarget target, std::function<T()> getter, std::function<void(T)> setter, T to,
              float duration) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current(true);
     if (!manager)
         return {};
     if (!getter || !setter) {
         Log::Error("Tweens::To needs both a getter and a setter");
         return {};
     }
-    TweenRecord record = Describe(target, TweenShape::Lerp, Value(to), duration);
+    TweenRecord record = Describe(target, TweenShape::Lerp, TweenValueCodec::Encode(to), duration);
     record.getter = std::move(getter);
     record.setter = std::move(setter);
     return manager->Add(std::move(record));
 }
 
 Tween OnTransform(Transform& transform, TweenRecord record) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current(true);
     if (!manager)
         return {};
     record.transform = Ref<Transform>(&transform);
@@ -89,7 +66,7 @@ Tween OnTransform(Transform& transform, TweenTarget target, TweenShape shape, Tw
 
 Tween Hops(Transform& transform, TweenTarget target, Vector3 end, float jumpPower, int numJumps,
            float duration) {
-    TweenRecord record = Describe(target, TweenShape::Jump, Value(end), duration);
+    TweenRecord record = Describe(target, TweenShape::Jump, TweenValueCodec::Encode(end), duration);
     record.power = jumpPower;
     record.count = std::max(numJumps, 1);
     return OnTransform(transform, std::move(record));
@@ -97,7 +74,8 @@ Tween Hops(Transform& transform, TweenTarget target, Vector3 end, float jumpPowe
 
 Tween Punch(Transform& transform, TweenTarget target, Vector3 punch, float duration, int vibrato,
             float elasticity) {
-    TweenRecord record = Describe(target, TweenShape::Punch, Value(punch), duration);
+    TweenRecord record =
+        Describe(target, TweenShape::Punch, TweenValueCodec::Encode(punch), duration);
     record.count = std::max(vibrato, 0);
     record.power = math::Clamp01(elasticity);
     return OnTransform(transform, std::move(record));
@@ -126,62 +104,68 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 }
 
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current(true);
     if (!manager)
         return {};
     if (!onValue) {
         Log::Error("Tweens::Float needs a function to hand the value to");
         return {};
     }
-    TweenRecord record = Describe(TweenTarget::Float, TweenShape::Lerp, Value(to), duration);
-    record.from = Value(from);
+    TweenRecord record =
+        Describe(TweenTarget::Float, TweenShape::Lerp, TweenValueCodec::Encode(to), duration);
+    record.from = TweenValueCodec::Encode(from);
     record.setter = std::move(onValue);
     return manager->Add(std::move(record));
 }
 
 Tween Move(Transform& transform, Vector3 to, float duration) {
-    return OnTransform(transform, TweenTarget::Position, TweenShape::Lerp, Value(to), duration);
+    return OnTransform(transform, TweenTarget::Position, TweenShape::Lerp,
+                       TweenValueCodec::Encode(to), duration);
 }
 
 Tween MoveLocal(Transform& transform, Vector3 to, float duration) {
-    return OnTransform(transform, TweenTarget::LocalPosition, TweenShape::Lerp, Value(to),
-                       duration);
+    return OnTransform(transform, TweenTarget::LocalPosition, TweenShape::Lerp,
+                       TweenValueCodec::Encode(to), duration);
 }
 
 Tween MoveX(Transform& transform, float to, float duration) {
-    return OnTransform(transform, TweenTarget::PositionX, TweenShape::Lerp, Value(to), duration);
+    return OnTransform(transform, TweenTarget::PositionX, TweenShape::Lerp,
+                       TweenValueCodec::Encode(to), duration);
 }
 
 Tween MoveY(Transform& transform, float to, float duration) {
-    return OnTransform(transform, TweenTarget::PositionY, TweenShape::Lerp, Value(to), duration);
+    return OnTransform(transform, TweenTarget::PositionY, TweenShape::Lerp,
+                       TweenValueCodec::Encode(to), duration);
 }
 
 Tween MoveZ(Transform& transform, float to, float duration) {
-    return OnTransform(transform, TweenTarget::PositionZ, TweenShape::Lerp, Value(to), duration);
+    return OnTransform(transform, TweenTarget::PositionZ, TweenShape::Lerp,
+                       TweenValueCodec::Encode(to), duration);
 }
 
 Tween Rotate(Transform& transform, Quaternion to, float duration) {
-    return OnTransform(transform, TweenTarget::Rotation, TweenShape::Slerp, Value(to.Normalized()),
-                       duration);
+    return OnTransform(transform, TweenTarget::Rotation, TweenShape::Slerp,
+                       TweenValueCodec::Encode(to.Normalized()), duration);
 }
 
 Tween RotateLocal(Transform& transform, Quaternion to, float duration) {
     return OnTransform(transform, TweenTarget::LocalRotation, TweenShape::Slerp,
-                       Value(to.Normalized()), duration);
+                       TweenValueCodec::Encode(to.Normalized()), duration);
 }
 
 Tween RotateEuler(Transform& transform, Vector3 toDegrees, float duration) {
-    return OnTransform(transform, TweenTarget::EulerAngles, TweenShape::Lerp, Value(toDegrees),
-                       duration);
+    return OnTransform(transform, TweenTarget::EulerAngles, TweenShape::Lerp,
+                       TweenValueCodec::Encode(toDegrees), duration);
 }
 
 Tween RotateLocalEuler(Transform& transform, Vector3 toDegrees, float duration) {
-    return OnTransform(transform, TweenTarget::LocalEulerAngles, TweenShape::Lerp, Value(toDegrees),
-                       duration);
+    return OnTransform(transform, TweenTarget::LocalEulerAngles, TweenShape::Lerp,
+                       TweenValueCodec::Encode(toDegrees), duration);
 }
 
 Tween Scale(Transform& transform, Vector3 to, float duration) {
-    return OnTransform(transform, TweenTarget::LocalScale, TweenShape::Lerp, Value(to), duration);
+    return OnTransform(transform, TweenTarget::LocalScale, TweenShape::Lerp,
+                       TweenValueCodec::Encode(to), duration);
 }
 
 Tween Scale(Transform& transform, float to, float duration) {
@@ -212,12 +196,12 @@ Tween PunchRotation(Transform& transform, Vector3 punch, float duration, int vib
 }
 
 engine::Sequence Sequence() {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current(true);
     return manager ? manager->AddSequence() : engine::Sequence{};
 }
 
 int Kill(const SceneObject& object, bool complete) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current(true);
     return manager ? manager->KillLinked(object, complete) : 0;
 }
 
@@ -226,7 +210,7 @@ int Kill(const Transform& transform, bool complete) {
 }
 
 int KillAll(bool complete) {
-    TweenManager* manager = Manager();
+    TweenManager* manager = TweenManager::Current(true);
     return manager ? manager->KillAll(complete) : 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/timers/TimerManager.h"
 #include "engine/tweens/Tweens.h"
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"

@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timers/TimerManager.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/enemies/EnemyBase.h"
 #include "levels/LevelController.h"

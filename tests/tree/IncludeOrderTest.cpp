@@ -7,7 +7,6 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,11 +129,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, IncludeRuleTest, testing::ValuesIn(includeCases)
                              return std::string(info.param.name);
                          });
 
+// The quoted path of an include line ("#include "a/b.h"", spaces allowed), or nothing.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || line[at] != '#')
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    constexpr std::string_view keyword = "include";
+    if (at == std::string_view::npos || line.substr(at, keyword.size()) != keyword)
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + keyword.size());
+    if (at == std::string_view::npos || line[at] != '"')
+        return std::nullopt;
+    const std::size_t end = line.find('"', at + 1);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    return std::string(line.substr(at + 1, end - at - 1));
+}
+
+TEST(IncludeOrderTest, ReadsOnlyQuotedIncludeLines) {
+    EXPECT_EQ(QuotedInclude("#include \"core/A.h\""), "core/A.h");
+    EXPECT_EQ(QuotedInclude("  #  include   \"ui/B.h\" // why"), "ui/B.h");
+    EXPECT_EQ(QuotedInclude("#include <vector>"), std::nullopt);
+    EXPECT_EQ(QuotedInclude("// #include \"ui/B.h\""), std::nullopt);
+    EXPECT_EQ(QuotedInclude("#pragma once"), std::nullopt);
+    EXPECT_EQ(QuotedInclude("#include \"unterminated"), std::nullopt);
+}
+
 // Every source of the tree but its tests and benchmarks, which may include anything.
 TEST(IncludeOrderTest, EveryIncludeOfTheTreePointsDown) {
     namespace fs = std::filesystem;
     const fs::path top = BOWLINE_SOURCE_DIR;
-    const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> faults;
     int files = 0;
     for (const char* folder : {"engine", "core", "data", "services", "input", "presentation", "ads",
@@ -150,12 +175,12 @@ TEST(IncludeOrderTest, EveryIncludeOfTheTreePointsDown) {
             std::ifstream in(entry.path());
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
-                std::smatch match;
-                if (!std::regex_search(line, match, includeLine))
+                const auto included = QuotedInclude(line);
+                if (!included)
                     continue;
-                if (const auto reason = Forbidden(from, match[1].str()))
+                if (const auto reason = Forbidden(from, *included))
                     faults.push_back(from + ":" + std::to_string(number) + ": includes " +
-                                     match[1].str() + " (" + *reason + ")");
+                                     *included + " (" + *reason + ")");
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "ContactRecorder.h"
 
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,6 +312,39 @@ TEST_F(TriggerContactTest, CallbackThatDisablesCollidersOrMovesThingsIsSafe) {
         StepAt(0);
     EXPECT_EQ(wallLog->contacts.size(), 1u);
     EXPECT_FALSE(arrow->GetComponent<SphereCollider>()->Enabled());
+}
+
+// The world only collects the contacts of a step; the runtime hands them out once the step is
+// over, so a callback finds the world at rest and may query it. One that throws is reported
+// with its object's name and stops no other.
+TEST_F(TriggerContactTest, CallbacksRunAfterTheStepAndAThrowingOneStopsNoOther) {
+    SceneObject* shield = CreateObject("shield");
+    shield->GetTransform().SetPosition({0, 1, 0});
+    shield->AddComponent<SphereCollider>(0.6f);
+    auto* shieldLog = shield->AddComponent<ContactRecorder>();
+    auto* thrower = wall->AddComponent<ContactRecorder>();
+    auto* afterThrower = wall->AddComponent<ContactRecorder>();
+    std::vector<bool> stepping;
+    std::vector<std::size_t> found;
+    arrowLog->onContact = [&](Collider&) {
+        stepping.push_back(physics.Stepping());
+        found.push_back(physics.OverlapSphere({0, 1, 0}, 0.05f, LayerMask::All()).size());
+    };
+    thrower->onContact = [](Collider&) { throw std::runtime_error("the string snapped"); };
+    LogCapture log;
+    EXPECT_EQ(StepAt(0), 1u);
+    EXPECT_EQ(arrowLog->contacts, (Names{"wall", "shield"}));
+    EXPECT_EQ(stepping, (std::vector<bool>{false, false}));
+    EXPECT_EQ(found, (std::vector<std::size_t>{3, 3})) << "the arrow, the wall and the shield";
+    EXPECT_EQ(thrower->contacts, (Names{"arrow"}));
+    EXPECT_EQ(afterThrower->contacts, (Names{"arrow"}));
+    EXPECT_EQ(shieldLog->contacts, (Names{"arrow"}));
+    EXPECT_TRUE(log.Contains("OnTriggerContact of a component on 'wall' failed: the string snapped",
+                             LogLevel::Error));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(physics.StartedContacts().size() == 2u) << "kept until the next step";
+    StepAt(0);
+    EXPECT_TRUE(physics.StartedContacts().empty());
 }
 
 // Many fast arrows and walking enemies: every contact start must match what an exhaustive

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>

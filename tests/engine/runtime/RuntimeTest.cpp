@@ -1,10 +1,16 @@
 
 #include "engine/runtime/Runtime.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneObject.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -15,8 +21,10 @@ public:
         ++steps;
         lastDelta = delta;
     }
+    const std::vector<TriggerContact>& StartedContacts() const override { return none; }
     int steps = 0;
     float lastDelta = 0;
+    std::vector<TriggerContact> none;
 };
 
 TEST(RuntimeTest, ClocksAdvanceWithTheTimeScale) {
@@ -82,6 +90,46 @@ TEST(RuntimeTest, InsideAPhysicsStepTheDeltaIsTheStep) {
     runtime.Step(0.05f);
     EXPECT_FLOAT_EQ(probe->seen, 0.02f);
     EXPECT_FLOAT_EQ(runtime.GetTime().Delta(), 0.05f);
+}
+
+// Steps that each start a contact of their own between two real colliders, and a journal of
+// what ran when.
+class JournalledPhysics : public PhysicsSimulation {
+public:
+    void Simulate(float) override {
+        ++steps;
+        journal.push_back("step " + std::to_string(steps));
+        started = {{first, second}};
+    }
+    const std::vector<TriggerContact>& StartedContacts() const override { return started; }
+    Ref<Collider> first;
+    Ref<Collider> second;
+    int steps = 0;
+    std::vector<TriggerContact> started;
+    std::vector<std::string> journal;
+};
+
+struct ContactJournal : Component {
+    std::vector<std::string>* journal = nullptr;
+    void OnTriggerContact(Collider& other) override {
+        journal->push_back(Owner().Name() + " meets " + other.Owner().Name());
+    }
+};
+
+TEST(RuntimeTest, EachStepsContactsAreHandedOutBeforeTheNextStep) {
+    Runtime runtime;
+    JournalledPhysics physics;
+    SceneObject* arrow = CreateObject("arrow");
+    physics.first = arrow->AddComponent<SphereCollider>(0.1f);
+    arrow->AddComponent<ContactJournal>()->journal = &physics.journal;
+    SceneObject* wall = CreateObject("wall");
+    physics.second = wall->AddComponent<BoxCollider>();
+    wall->AddComponent<ContactJournal>()->journal = &physics.journal;
+    runtime.SetPhysics(&physics);
+    runtime.Step(0.04f); // two steps in one frame
+    EXPECT_EQ(physics.journal,
+              (std::vector<std::string>{"step 1", "arrow meets wall", "wall meets arrow", "step 2",
+                                        "arrow meets wall", "wall meets arrow"}));
 }
 
 TEST(RuntimeTest, FrameSettingsAreKeptForTheWindowProgram) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/detail/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
 

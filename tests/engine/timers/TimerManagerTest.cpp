@@ -1,4 +1,6 @@
+#include "engine/timers/TimerManager.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/detail/ObjectLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +83,7 @@ TEST_F(TimerTest, ATimerTiedToAnObjectEndsWhenItOrAParentGoesInactiveOrIsDestroy
     runtime.Step(0.25f);
     runtime.Step(0.25f);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(child->tieCount, 0);
+    EXPECT_EQ(runtime.Links().LinkCount(*child), 0u);
 
     Subscription doomed = timers.After(
         0.5, [&] { ++count; }, child);
@@ -116,15 +118,15 @@ TEST_F(TimerTest, EndingAnObjectsTimersLeavesThoseOfOthersEvenInItsOldSlot) {
     Subscription ofBystander = timers.After(
         1.0, [] {}, bystander);
     disposed.Dispose();
-    EXPECT_EQ(heir->tieCount, 1);
+    EXPECT_EQ(runtime.Links().LinkCount(*heir), 1u);
 
     bystander->SetActive(false);
     EXPECT_TRUE(ofHeir.IsActive());
     EXPECT_FALSE(ofBystander.IsActive());
-    EXPECT_EQ(bystander->tieCount, 0);
+    EXPECT_EQ(runtime.Links().LinkCount(*bystander), 0u);
     heir->SetActive(false);
     EXPECT_FALSE(ofHeir.IsActive());
-    EXPECT_EQ(heir->tieCount, 0) << "the disposed one is not counted off twice";
+    EXPECT_EQ(runtime.Links().LinkCount(*heir), 0u) << "the disposed one is not counted off twice";
     EXPECT_EQ(timers.ActiveCount(), 0u);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/detail/ObjectLinks.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tweens/TweenManager.h"
@@ -232,7 +233,7 @@ TEST_F(TransformTweenTest, ATweenWhoseObjectIsDestroyedEndsWithoutTouchingIt) {
     Tween move = Tweens::Move(transform, {5.0f, 0.0f, 0.0f}, 1.0f)
                      .OnComplete([&] { ++completes; })
                      .OnKill([&] { ++kills; });
-    EXPECT_EQ(archer->tieCount, 1);
+    EXPECT_EQ(runtime.Links().LinkCount(*archer), 1u);
     runtime.Step(0.25f);
     Destroy(archer); // gone at the end of this frame, while the tween still runs
     runtime.Step(0.25f);
@@ -251,15 +252,15 @@ TEST_F(TransformTweenTest, ATweenLinkedElsewhereStillChecksItsTransformBeforeWri
                      .SetLink(*panel)
                      .OnComplete([&] { ++completes; })
                      .OnKill([&] { ++kills; });
-    EXPECT_EQ(archer->tieCount, 0);
-    EXPECT_EQ(panel->tieCount, 1);
+    EXPECT_EQ(runtime.Links().LinkCount(*archer), 0u);
+    EXPECT_EQ(runtime.Links().LinkCount(*panel), 1u);
     runtime.Step(0.25f);
     DestroyNow(archer);
     runtime.Step(0.25f);
     EXPECT_FALSE(move.IsActive());
     EXPECT_EQ(completes, 0);
     EXPECT_EQ(kills, 1);
-    EXPECT_EQ(panel->tieCount, 0);
+    EXPECT_EQ(runtime.Links().LinkCount(*panel), 0u);
 }
 
 TEST_F(TransformTweenTest, LinkKindDecidesWhetherDeactivatingAParentEndsTheTween) {
@@ -278,7 +279,7 @@ TEST_F(TransformTweenTest, LinkKindDecidesWhetherDeactivatingAParentEndsTheTween
         panel->SetActive(false);
         EXPECT_EQ(fade.IsActive(), !endsOnDisable);
         EXPECT_EQ(kills, endsOnDisable ? 1 : 0);
-        EXPECT_EQ(label->tieCount, endsOnDisable ? 0 : 1);
+        EXPECT_EQ(runtime.Links().LinkCount(*label), endsOnDisable ? 0u : 1u);
         runtime.Step(0.25f);
         EXPECT_FLOAT_EQ(alpha, endsOnDisable ? 0.25f : 0.5f);
         DestroyNow(panel);
@@ -296,7 +297,7 @@ TEST_F(TransformTweenTest, ALinkToAnInactiveObjectEndsAtTheNextUpdate) {
     runtime.Step(0.1f);
     EXPECT_FALSE(fade.IsActive());
     EXPECT_EQ(kills, 1);
-    EXPECT_EQ(archer->tieCount, 0);
+    EXPECT_EQ(runtime.Links().LinkCount(*archer), 0u);
 }
 
 TEST_F(TransformTweenTest, KillByObjectEndsOnlyItsTweensAndCanCompleteThem) {
@@ -304,12 +305,12 @@ TEST_F(TransformTweenTest, KillByObjectEndsOnlyItsTweensAndCanCompleteThem) {
     Tweens::Move(transform, {4.0f, 0.0f, 0.0f}, 1.0f);
     Tweens::Scale(transform, 2.0f, 1.0f);
     Tween untouched = Tweens::Move(other->GetTransform(), {1.0f, 0.0f, 0.0f}, 1.0f);
-    EXPECT_EQ(archer->tieCount, 2);
+    EXPECT_EQ(runtime.Links().LinkCount(*archer), 2u);
     runtime.Step(0.25f);
     EXPECT_EQ(Tweens::Kill(*archer, true), 2);
     EXPECT_EQ(transform.Position(), (Vector3{4.0f, 0.0f, 0.0f}));
     EXPECT_EQ(transform.LocalScale(), (Vector3{2.0f, 2.0f, 2.0f}));
-    EXPECT_EQ(archer->tieCount, 0);
+    EXPECT_EQ(runtime.Links().LinkCount(*archer), 0u);
     EXPECT_TRUE(untouched.IsActive());
     EXPECT_EQ(Tweens::Kill(transform), 0);
 }
@@ -322,7 +323,7 @@ TEST_F(TransformTweenTest, DeactivationEndsOnlyTheTweensLinkedToThatObjectNow) {
                       .SetLink(*second, TweenLink::EndOnDisableOrDestroy);
     Tween stays = Tweens::Float(0.0f, 1.0f, 1.0f, [](float) {
                   }).SetLink(*archer, TweenLink::EndOnDisableOrDestroy);
-    EXPECT_EQ(first->tieCount, 0);
+    EXPECT_EQ(runtime.Links().LinkCount(*first), 0u);
     first->SetActive(false);
     EXPECT_TRUE(moved.IsActive()); // its old link does not count any more
     // A new object may take the destroyed one's handle slot; the old links must not match it.
@@ -336,8 +337,8 @@ TEST_F(TransformTweenTest, DeactivationEndsOnlyTheTweensLinkedToThatObjectNow) {
     second->SetActive(false);
     EXPECT_FALSE(moved.IsActive());
     EXPECT_TRUE(stays.IsActive());
-    EXPECT_EQ(second->tieCount, 0);
-    EXPECT_EQ(archer->tieCount, 1);
+    EXPECT_EQ(runtime.Links().LinkCount(*second), 0u);
+    EXPECT_EQ(runtime.Links().LinkCount(*archer), 1u);
 }
 
 TEST_F(TransformTweenTest, StartsFromWhereTheTransformIsWhenItsDelayEnds) {

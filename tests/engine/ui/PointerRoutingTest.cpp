@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "engine/scene/Lifecycle.h"
+#include "engine/scene/detail/Lifecycle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandler.h"

@@ -7,8 +7,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/tweens/Easing.h"
 #include "engine/tweens/Tween.h"
+#include "engine/tweens/detail/TweenValueCodec.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -20,10 +20,8 @@ namespace engine {
 class SceneObject;
 class Transform;
 
-/// Up to four animated numbers: a float, a vector, a colour or a quaternion (x, y, z, w).
-using TweenValue = std::array<float, 4>;
-
-/// What a tween writes to.
+/// What a tween writes to. TweenTargets holds what each kind reads, writes and how it
+/// interpolates, in this order.
 enum class TweenTarget : std::uint8_t {
     Float,
     Vector2,
@@ -123,9 +121,9 @@ struct alignas(64) TweenRecord {
     Quaternion startRotation = Quaternion::Identity();
     Ref<SceneObject> linkedTo;
     TweenLink link = TweenLink::EndOnDestroy;
-    std::uint32_t linkPosition = NoList;
-    Tween parent;        // the sequence that drives it
-    float lastTime = -1; // inside a sequence: its local time when last driven, -1 before that
+    std::uint64_t linkId = 0; // its tie in the runtime's object links
+    Tween parent;             // the sequence that drives it
+    float lastTime = -1;      // inside a sequence: its local time when last driven, -1 before that
     // Sequences only.
     std::vector<SequenceEntry> entries;
     float lastAddedAt = 0;

@@ -1,7 +1,9 @@
-#include "engine/scene/Lifecycle.h"
+#include "engine/scene/detail/Lifecycle.h"
 
 #include "engine/core/Log.h"
+#include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/detail/ComponentRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GuardedCall.h"
 #include "engine/scene/Scene.h"
@@ -59,8 +61,7 @@ void Lifecycle::DeactivateTree(SceneObject& object) {
         if (object.activeInHierarchy_)
             return; // a callback activated the object again
     }
-    if (object.tieCount > 0)
-        Runtime::Current().NotifyDeactivated(object);
+    Runtime::Current().NotifyDeactivated(object);
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject& child = *object.children_[i];
         if (child.activeInHierarchy_)
@@ -75,8 +76,7 @@ void Lifecycle::TearDownTree(SceneObject& object) {
         TearDownTree(*object.children_[i]);
     for (std::size_t i = object.components_.size(); i-- > 0;)
         TearDown(*object.components_[i]);
-    if (object.tieCount > 0)
-        Runtime::Current().NotifyDestroyed(object);
+    Runtime::Current().NotifyDestroyed(object);
     object.activeInHierarchy_ = false;
     object.transform_.ReleaseHandle();
     object.ReleaseHandle();

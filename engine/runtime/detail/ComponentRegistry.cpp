@@ -1,4 +1,4 @@
-#include "engine/runtime/ComponentRegistry.h"
+#include "engine/runtime/detail/ComponentRegistry.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"

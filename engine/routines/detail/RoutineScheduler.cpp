@@ -1,4 +1,4 @@
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/routines/detail/RoutineScheduler.h"
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"

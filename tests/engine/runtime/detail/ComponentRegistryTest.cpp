@@ -1,3 +1,4 @@
+#include "engine/runtime/detail/ComponentRegistry.h"
 #include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>

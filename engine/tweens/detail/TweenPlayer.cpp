@@ -1,0 +1,329 @@
+#include "engine/tweens/detail/TweenPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
+#include "engine/tweens/detail/TweenLinks.h"
+#include "engine/tweens/detail/TweenSlots.h"
+#include "engine/tweens/detail/TweenTargets.h"
+#include "engine/tweens/detail/TweenTimeline.h"
+#include "engine/tweens/detail/TweenValueCodec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using Codec = TweenValueCodec;
+
+// How far a tween goes, for speed-based durations: units, or degrees for rotations.
+float Distance(const TweenRecord& record) {
+    switch (record.shape) {
+    case TweenShape::Jump:
+        return Vector3::Distance(Codec::Decode<Vector3>(record.from),
+                                 Codec::Decode<Vector3>(record.to));
+    case TweenShape::Punch:
+        return Codec::Decode<Vector3>(record.to).Magnitude();
+    case TweenShape::Lerp:
+    case TweenShape::Slerp:
+        break;
+    }
+    return TweenTargets::Distance(record.target, record.from, record.to);
+}
+
+// A punch's offset as a fraction of the punch at eased progress s: `swings` half waves, the
+// outward ones reaching 1, 1 - 1/swings, ... and the ones back past the start scaled by the
+// elasticity, so that the value settles exactly on the start at s = 1.
+float PunchSwing(float s, int swings, float elasticity) {
+    if (!(s > 0.0f) || !(s < 1.0f))
+        return 0.0f;
+    const float x = s * static_cast<float>(swings);
+    const int swing = std::min(static_cast<int>(x), swings - 1);
+    const float amplitude = static_cast<float>(swings - swing) / static_cast<float>(swings);
+    const float wave = std::sin(math::Pi * x);
+    return amplitude * (wave < 0.0f ? wave * elasticity : wave);
+}
+
+// One hop per equal part of the progress: 0 at each end of a part, 1 in its middle.
+float Hop(float s, int hops) {
+    if (!(s > 0.0f) || !(s < 1.0f))
+        return 0.0f;
+    const float x = s * static_cast<float>(hops);
+    const float u = x - std::floor(x);
+    return 4.0f * u * (1.0f - u);
+}
+
+} // namespace
+
+TweenPlayer::TweenPlayer(TweenSlots& slots, TweenTimeline& timeline, TweenLinks& links)
+    : slots_(slots), timeline_(timeline), links_(links) {}
+
+// Inline into Step and Apply: a running tween comes through here on every update.
+inline bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const TweenValue& value) {
+    const TweenTargets::Kind& kind = TweenTargets::Of(target);
+    Transform* transform = nullptr;
+    if (kind.onTransform && !(transform = record.transform.Get())) {
+        End(record); // its object is gone: end without touching anything
+        return false;
+    }
+    try {
+        kind.write(record, transform, value);
+        return true;
+    } catch (const std::exception& error) {
+        SetterFailed(record, error);
+        return false;
+    }
+}
+
+inline bool TweenPlayer::WriteValue(TweenRecord& record, const TweenValue& value) {
+    try {
+        TweenTargets::Of(record.target).write(record, nullptr, value);
+        return true;
+    } catch (const std::exception& error) {
+        SetterFailed(record, error);
+        return false;
+    }
+}
+
+void TweenPlayer::SetterFailed(TweenRecord& record, const std::exception& error) {
+    Log::Error(std::string("a tween's setter failed: ") + error.what() + "; the tween ends");
+    End(record);
+}
+
+void TweenPlayer::Advance(TweenUpdate update, float delta) {
+    if (advancing_) {
+        Log::Error("tweens cannot be advanced from inside a tween's callback or setter");
+        return;
+    }
+    if (!(delta > 0.0f) || !std::isfinite(delta))
+        delta = 0.0f;
+    TweenSlots& slots = slots_; // kept in a register across the steps
+    TweenSlots::Busy busy(slots);
+    advancing_ = true;
+    const auto kind = static_cast<std::uint8_t>(update);
+    const std::vector<std::uint32_t>& list = slots.Running(kind);
+    // Tweens made by callbacks are appended past `count` and wait for the next update.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenRecord& record = slots.At(list[i]);
+        if (record.listKind != kind || record.listPosition != i || record.paused)
+            continue; // moved to another list, ended, or paused
+        Step(record, delta);
+    }
+    advancing_ = false;
+}
+
+void TweenPlayer::Step(TweenRecord& record, float delta) {
+    // Most tweens on most frames: a plain value, started, and still inside its loop. This
+    // is the general path below with the cases that cannot happen here left out.
+    if (record.started && !record.linked && record.target <= TweenTarget::Color &&
+        record.shape == TweenShape::Lerp && delta > 0.0f) {
+        const float position = record.position + delta;
+        if (position < record.duration) {
+            record.position = position;
+            const float progress = position / record.duration;
+            const bool backward =
+                record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
+            const float eased =
+                Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
+            // Apply spelled out for a plain value: straight interpolation, no transform to
+            // look up, and the write called from here.
+            if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
+                Stepped(record);
+            return;
+        }
+    }
+    if (record.linked && TweenLinks::Broken(record)) {
+        End(record);
+        return;
+    }
+    if (delta <= 0.0f)
+        return;
+    if (!record.started) {
+        record.advanced = true;
+        record.delayElapsed += delta;
+        if (record.delayElapsed < record.delay)
+            return;
+        delta = record.delayElapsed - record.delay;
+        record.delayElapsed = record.delay;
+        if (!Start(record))
+            return;
+    }
+    if (record.duration <= 0.0f) {
+        CompleteNow(record);
+        return;
+    }
+    int loop = record.completedLoops;
+    float position = record.position + delta;
+    if (position >= record.duration) {
+        const float wraps = std::floor(position / record.duration);
+        if (record.loops >= 0 && wraps >= static_cast<float>(record.loops - loop)) {
+            CompleteNow(record);
+            return;
+        }
+        // A huge step through a tiny endless loop must not overflow the count; past that
+        // only whether it is going forward or back still matters.
+        const int whole = static_cast<int>(std::min(wraps, 1e9f));
+        if (loop > std::numeric_limits<int>::max() - whole)
+            loop %= 2;
+        loop += whole;
+        position = std::max(0.0f, position - wraps * record.duration);
+        if (position >= record.duration)
+            position = 0.0f;
+    }
+    if (!PlayTo(record, loop, position))
+        return;
+    Stepped(record);
+}
+
+bool TweenPlayer::Start(TweenRecord& record) {
+    record.started = true;
+    if (record.target == TweenTarget::Sequence) {
+        TweenTimeline::Begin(record);
+    } else {
+        const TweenTargets::Kind& kind = TweenTargets::Of(record.target);
+        const Transform* transform = kind.onTransform ? record.transform.Get() : nullptr;
+        if (kind.onTransform && !transform) {
+            End(record); // its object is gone
+            return false;
+        }
+        try {
+            kind.read(record, transform);
+        } catch (const std::exception& error) {
+            Log::Error(std::string("a tween's getter failed: ") + error.what() +
+                       "; the tween ends");
+            End(record);
+            return false;
+        }
+    }
+    if (record.speedBased) {
+        const float speed = record.duration;
+        if (!(speed > 0.0f))
+            Log::Error(
+                "a speed-based tween needs a speed above 0 units per second; it ends at once");
+        record.duration = speed > 0.0f ? Distance(record) / speed : 0.0f;
+        if (!std::isfinite(record.duration))
+            record.duration = 0.0f;
+    }
+    return true;
+}
+
+bool TweenPlayer::PlayTo(TweenRecord& record, int loop, float position) {
+    if (record.target == TweenTarget::Sequence && loop > record.completedLoops) {
+        // Close the loop being left, so that its callbacks and its children's ends happen.
+        if (!Render(record, record.completedLoops, record.duration))
+            return false;
+        if (record.loopType == LoopType::Restart)
+            timeline_.Rewind(record);
+        if (!IsActive(record))
+            return false;
+    }
+    record.completedLoops = loop;
+    record.position = position;
+    return Render(record, loop, position);
+}
+
+bool TweenPlayer::Render(TweenRecord& record, int loop, float position) {
+    const float progress =
+        record.duration > 0.0f ? std::min(position / record.duration, 1.0f) : 1.0f;
+    const bool backward = record.loopType == LoopType::Yoyo && loop % 2 != 0;
+    const float eased =
+        Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
+    if (record.target == TweenTarget::Sequence) {
+        const float at = eased >= 1.0f ? record.duration
+                                       : std::clamp(record.duration * eased, 0.0f, record.duration);
+        return timeline_.Drive(record, at);
+    }
+    return Apply(record, eased);
+}
+
+bool TweenPlayer::Apply(TweenRecord& record, float s) {
+    // Lerp and Slerp both follow the target's own interpolation.
+    if (record.shape > TweenShape::Slerp)
+        return ApplyShape(record, s);
+    return Write(record, record.target,
+                 TweenTargets::Interpolate(record.target, record.from, record.to, s));
+}
+
+bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {
+    TweenValue value;
+    if (record.shape == TweenShape::Jump) {
+        if (s == 1.0f)
+            return Write(record, record.target, record.to);
+        const float rise = 1.0f - (1.0f - s) * (1.0f - s);
+        value[0] = record.from[0] + (record.to[0] - record.from[0]) * s;
+        value[1] = record.from[1] + record.power * Hop(s, record.count) +
+                   (record.to[1] - record.from[1]) * rise;
+        value[2] = record.from[2] + (record.to[2] - record.from[2]) * s;
+        value[3] = 0.0f;
+        return Write(record, record.target, value);
+    }
+    // A punch.
+    const int swings = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(record.count) * record.duration)));
+    const float swing = PunchSwing(s, swings, record.power);
+    // At rest the stored start rotation goes back as it was, not through Euler angles.
+    if (swing == 0.0f && record.target == TweenTarget::LocalEulerAngles)
+        return Write(record, TweenTarget::LocalRotation, Codec::Encode(record.startRotation));
+    for (std::size_t i = 0; i < 4; ++i)
+        value[i] = record.from[i] + record.to[i] * swing;
+    return Write(record, record.target, value);
+}
+
+void TweenPlayer::CompleteNow(TweenRecord& record) {
+    if (!record.started && !Start(record))
+        return;
+    if (!PlayTo(record, FinalLoop(record), record.duration))
+        return;
+    Stepped(record);
+    if (IsActive(record))
+        Finish(record);
+}
+
+void TweenPlayer::Finish(TweenRecord& record) {
+    record.state = TweenState::Ending;
+    Invoke(record, &TweenRecord::onComplete, TweenRecord::CompleteCallback, "OnComplete");
+    End(record);
+}
+
+void TweenPlayer::End(TweenRecord& record) {
+    if (!slots_.MarkEnded(record))
+        return;
+    links_.Unlink(record);
+    if (record.target == TweenTarget::Sequence)
+        timeline_.EndChildren(record);
+    Invoke(record, &TweenRecord::onKill, TweenRecord::KillCallback, "OnKill");
+    slots_.Release(record);
+}
+
+void TweenPlayer::Invoke(TweenRecord& record, std::function<void()> TweenRecord::*callback,
+                         std::uint8_t bit, const char* what) {
+    std::function<void()>& stored = record.*callback;
+    if (!stored)
+        return;
+    // Moved out while it runs: the callback may replace itself, and must not run again
+    // from inside itself (completing its own tween from OnStep, say).
+    std::function<void()> action = std::move(stored);
+    stored = nullptr;
+    record.replacedCallbacks = static_cast<std::uint8_t>(record.replacedCallbacks & ~bit);
+    try {
+        action();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("a tween's ") + what + " failed: " + error.what());
+    }
+    if (!(record.replacedCallbacks & bit))
+        stored = std::move(action);
+    record.replacedCallbacks = static_cast<std::uint8_t>(record.replacedCallbacks & ~bit);
+}
+
+int TweenPlayer::FinalLoop(const TweenRecord& record) {
+    // An endless tween completes at the end of the loop it is in.
+    return record.loops < 0 ? record.completedLoops : std::max(record.loops, 1) - 1;
+}
+
+} // namespace engine

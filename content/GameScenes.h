@@ -8,6 +8,7 @@
 #include <vector>
 
 class AssetManager;
+class ColorPalette;
 class EditorGameSettings;
 
 namespace engine {
@@ -37,6 +38,7 @@ struct GameContent {
     std::vector<LevelData> levelData;
     std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
     std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> sounds;
+    std::shared_ptr<const ColorPalette> palette;
     /// The upgrades on sale, shared by the buttons and every level's run bonuses.
     UpgradeData upgrades;
 };

@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include "core/MainManager.h"
 #include "engine/ads/SimulatedAdView.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerInput.h"
@@ -15,6 +16,9 @@
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/archery/ShotCalculator.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeItemData.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/skills/CardPanel.h"
 #include "game/skills/ElementalArrowSkill.h"
@@ -49,6 +53,7 @@ constexpr double RetapTime = 1.0;
 /// A finger taps an ad's close button again if the ad is still up this many frames later.
 constexpr int FramesBetweenAdTaps = 20;
 constexpr int FramesBetweenCardTaps = 10;
+constexpr int FramesBetweenUpgradeTaps = 6;
 /// Enemies taken from their pool wait far behind the archers until they appear; anything
 /// this far back is not on the field.
 constexpr float BehindTheField = -20.0f;
@@ -151,6 +156,9 @@ void Bot::WaitForLevel(GameClassesReferences* level) {
     if (!levelSeenAt_)
         levelSeenAt_ = Now();
     if (Now() - *levelSeenAt_ < LevelSettleTime)
+        return;
+    // Money first, as a player spends it before starting the level.
+    if (BuyAnUpgrade())
         return;
     playedLevel_ = level;
     phase_ = Phase::Playing;
@@ -327,6 +335,36 @@ bool Bot::TapAnOfferedCard() {
                       std::to_string(best->TargetSkill->SkillLevel + 1) + ")");
     Press(rect->ScreenRect().Center(), false);
     cardTapWait_ = FramesBetweenCardTaps;
+    return true;
+}
+
+bool Bot::BuyAnUpgrade() {
+    using Kel::GameMechanics::IncrementalIdle::UpgradeButton;
+    const Kel::Managers::MainManager* main = Kel::Managers::MainManager::Instance();
+    const auto* panel = main ? main->UpgradePanel.Get() : nullptr;
+    if (!panel || !panel->Owner().ActiveInHierarchy())
+        return false;
+    if (upgradeTapWait_ > 0) {
+        --upgradeTapWait_;
+        return true;
+    }
+    UpgradeButton* cheapest = nullptr;
+    for (const engine::Ref<UpgradeButton>& button : panel->upgradeButtons) {
+        if (!button || !button->item || !button->Owner().ActiveInHierarchy() ||
+            !button->item->MaxLevelCheck() || button->Unaffordable() ||
+            !engine::CanvasGroup::EffectiveInteractable(button->Owner()))
+            continue;
+        if (!cheapest || button->item->currentPrice < cheapest->item->currentPrice)
+            cheapest = button.Get();
+    }
+    const auto* rect = cheapest ? cheapest->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect)
+        return false;
+    engine::Log::Info("Bot: bought the upgrade " + cheapest->item->name + " (level " +
+                      std::to_string(cheapest->item->currentLevel + 1) + ") for " +
+                      std::to_string(cheapest->item->CurrentPrice()));
+    Press(rect->ScreenRect().Center(), false);
+    upgradeTapWait_ = FramesBetweenUpgradeTaps;
     return true;
 }
 

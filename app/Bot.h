@@ -22,7 +22,9 @@ namespace app {
 /// that enemy already stands in the target box, where the volley homes — and taps the win
 /// panel's next-level button, the fail panel's retry button or an ad's close button when one
 /// shows. At a level-up it lets go of any hold and, once the cards are fully shown, takes a
-/// card: a new elemental arrow before anything else, then the skill it has most levels in. It only
+/// card: a new elemental arrow before anything else, then the skill it has most levels in.
+/// Before the first press of a level it buys upgrades with the buttons shown, the cheapest it
+/// can afford first, until it can afford none. It only
 /// looks at the game and pushes presses and releases into the runtime's pointer input; the game
 /// sees them at the start of the next frame. Each level's result goes to the log as one line ("Bot:
 /// level 1 won after 74.2 s").
@@ -61,6 +63,9 @@ private:
     /// A card of the level-up choice, tapped once the cards are fully shown; true while the
     /// choice is open.
     bool TapAnOfferedCard();
+    /// Taps the cheapest upgrade button it can afford while the buttons show; true while it is
+    /// still shopping.
+    bool BuyAnUpgrade();
     /// `aiming`: the press is a hold over the field, not a tap on a button.
     void Press(engine::Vector2 at, bool aiming);
     void Release();
@@ -86,6 +91,8 @@ private:
     /// Frames to go before a card is tapped again: the choice stops the game's clock, and a
     /// second level-up may open the next choice as soon as the first is taken.
     int cardTapWait_ = 0;
+    /// Frames to go before the next upgrade is bought, so that the last one has been paid.
+    int upgradeTapWait_ = 0;
 };
 
 } // namespace app

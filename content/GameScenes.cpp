@@ -19,6 +19,9 @@
 #include "content/SkillIcons.h"
 #include "content/SoundDataLoader.h"
 #include "content/Stage.h"
+#include "content/UpgradeContent.h"
+#include "content/UpgradeDataLoader.h"
+#include "content/UpgradeIcons.h"
 #include "core/AssetManager.h"
 #include "core/EditorGameSettings.h"
 #include "core/MainManager.h"
@@ -33,6 +36,7 @@
 #include "game/economy/MoneyExplosionManager.h"
 #include "game/economy/MoneyManager.h"
 #include "game/economy/MoveCollectable.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/enemies/TimeManager.h"
 #include "input/InputManager.h"
 #include "input/Joystick.h"
@@ -42,6 +46,8 @@
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptablePooling.h"
+#include "ui/GamePanel.h"
+#include "ui/MenuManager.h"
 
 namespace content {
 
@@ -120,6 +126,7 @@ GameContent LoadGameContent() {
     GameContent content;
     AddSprites(content.sources);
     AddSkillIcons(content.sources);
+    AddUpgradeIcons(content.sources);
     // Before the default pool templates, which keep a template already registered under a kind.
     AddCurrencyTemplates(content.sources);
     AddEnemyTemplates(content.sources, LoadEnemyDataFile());
@@ -136,6 +143,7 @@ GameContent LoadGameContent() {
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
     content.palette = LoadColorPaletteFile();
+    content.upgrades = LoadUpgradeDataFile(content.sources);
     return content;
 }
 
@@ -144,7 +152,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         using namespace Kel::Managers;
         // The menu's roots come first: its panels are live by the time the main manager
         // finds the menu and starts it.
-        BuildMenu(scene);
+        Menu::GamePanel* gamePanel = BuildMenu(scene)->GamePanel();
+        auto* upgrades = gamePanel ? BuildUpgradeButtons(*gamePanel, content.upgrades) : nullptr;
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
         // manager must already be on the object when the builder ends.
@@ -167,13 +176,14 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->SetInputManager(input);
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
+        main->UpgradePanel = upgrades;
         BuildStage(scene, content.palette);
         AddDebugOverlay(*root);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();
     });
-    RegisterLevelScenes(scenes, content.levels, content.levelData);
+    RegisterLevelScenes(scenes, content.levels, content.levelData, content.upgrades);
 }
 
 void StartGame(engine::SceneManager& scenes) {

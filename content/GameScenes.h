@@ -2,6 +2,7 @@
 
 #include "content/AssetSources.h"
 #include "content/LevelData.h"
+#include "content/UpgradeData.h"
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,8 @@ struct GameContent {
     std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
     std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> sounds;
     std::shared_ptr<const ColorPalette> palette;
+    /// The upgrades on sale, shared by the buttons and every level's run bonuses.
+    UpgradeData upgrades;
 };
 
 /// Builds the game's sprites and templates and reads assets/*.json. Throws DataError naming

@@ -1,12 +1,12 @@
 #include "content/LevelScenes.h"
 
-#include "content/ArcherSetUp.h"
 #include "content/ArcherTile.h"
 #include "content/EnemyTemplates.h"
 #include "content/LevelAiming.h"
 #include "content/LevelData.h"
 #include "content/LevelEnemies.h"
 #include "content/LevelSkills.h"
+#include "content/UpgradeData.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "game/archery/ArcherAddController.h"
@@ -15,6 +15,7 @@
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/archery/ShotCalculator.h"
+#include "game/economy/IncrementalManager.h"
 #include "game/enemies/EnemyDeadListener.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/SkillSpecificCallController.h"
@@ -68,7 +69,8 @@ void RegisterLevelScene(engine::SceneManager& scenes, std::string path, int load
         loadFrames);
 }
 
-void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level) {
+void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level,
+                        const UpgradeData& upgrades) {
     using namespace Kel::Bowline;
     // First, so that it is the registry the controllers find when they are created.
     auto* registry = root.AddComponent<GameClassesReferences>();
@@ -107,9 +109,13 @@ void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level) {
     registry->LevelUpController = levelUp;
     registry->SkillManager = BuildLevelSkills(root, level);
 
-    auto* setUp = AddController<ArcherSetUp>(root, "Archer Set Up");
-    setUp->archerAddController = archers;
-    setUp->enemyDeadListener = listener;
+    auto* bonuses = AddController<IncrementalManager>(root, "Incremental Manager");
+    bonuses->countData = upgrades.Of(UpgradeKind::ArcherCount);
+    bonuses->damageData = upgrades.Of(UpgradeKind::Damage);
+    bonuses->incomeData = upgrades.Of(UpgradeKind::Income);
+    bonuses->archerAddController = archers;
+    bonuses->enemyDeadListener = listener;
+    registry->IncrementalManager = bonuses;
 }
 
 void RegisterLevelLoaderScene(engine::SceneManager& scenes,
@@ -133,18 +139,19 @@ void RegisterLevelScenes(engine::SceneManager& scenes,
 
 void RegisterLevelScenes(engine::SceneManager& scenes,
                          std::shared_ptr<Kel::Managers::LevelManager> levelManager,
-                         std::vector<LevelData> levels) {
+                         std::vector<LevelData> levels, UpgradeData upgrades) {
     const auto authored = std::make_shared<const std::vector<LevelData>>(std::move(levels));
+    const auto sold = std::make_shared<const UpgradeData>(std::move(upgrades));
     for (const auto& scene : levelManager->scenes) {
         const std::string path = scene.ScenePath();
         if (scenes.IsRegistered(path))
             continue;
         const std::string name = engine::SceneManager::NameFromPath(path);
-        scenes.Register(path, [authored, path, name](engine::Scene& built) {
+        scenes.Register(path, [authored, sold, path, name](engine::Scene& built) {
             engine::SceneObject* root = built.CreateObject(name);
             for (const LevelData& level : *authored)
                 if (level.scene == path) {
-                    BuildPlayableLevel(*root, level);
+                    BuildPlayableLevel(*root, level, *sold);
                     return;
                 }
             engine::Log::Error("The level scene '" + path + "' has no authored level data");

@@ -15,6 +15,7 @@ class LevelManager;
 namespace content {
 
 struct LevelData;
+struct UpgradeData;
 
 /// Path under which "LevelLoaderScene" is registered.
 inline constexpr const char* LevelLoaderScenePath = "scenes/LevelLoaderScene.scene";
@@ -35,9 +36,10 @@ void RegisterLevelScene(engine::SceneManager& scenes, std::string path, int load
 /// calculator, the elemental arrow state and the area strikes; the aiming (see
 /// BuildLevelAiming); the archer controller with the level's tiles, at the bottom of the
 /// screen; the spawner with its areas and the hazards (see BuildLevelEnemies); the kill
-/// tracker; the level-up controller with the level's thresholds; and the set-up that opens
-/// the stored number of archers on the first frame.
-void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level);
+/// tracker; the level-up controller with the level's thresholds; and the run bonuses of
+/// `upgrades`, which open the stored number of archers on the first frame.
+void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level,
+                        const UpgradeData& upgrades);
 
 /// Registers "LevelLoaderScene": one object with a LevelLoader that runs `levelManager`.
 void RegisterLevelLoaderScene(engine::SceneManager& scenes,
@@ -49,9 +51,10 @@ void RegisterLevelScenes(engine::SceneManager& scenes,
                          std::shared_ptr<Kel::Managers::LevelManager> levelManager);
 /// As above, but each level scene is a playable level built from `levels`, the entry whose
 /// scene is the level's path (see LoadLevelData). A level scene without an entry is a bare
-/// level, and that is logged as an error when it loads.
+/// level, and that is logged as an error when it loads. Every level's run bonuses take
+/// effect from `upgrades`.
 void RegisterLevelScenes(engine::SceneManager& scenes,
                          std::shared_ptr<Kel::Managers::LevelManager> levelManager,
-                         std::vector<LevelData> levels);
+                         std::vector<LevelData> levels, UpgradeData upgrades);
 
 } // namespace content

@@ -15,6 +15,9 @@ class ShopManager;
 namespace Kel::Utility {
 class RemoteConfigManager;
 }
+namespace Kel::GameMechanics::IncrementalIdle {
+class UpgradePanel;
+}
 
 namespace Kel::Bowline {
 class CardPanel;
@@ -111,6 +114,9 @@ public:
 
     /// Money rewards of kills (set in the scene).
     engine::Ref<Bowline::MoneyManager> MoneyManager;
+    /// The persistent upgrades and their buttons (set in the scene); they start with every
+    /// level, in the rank order of the scene components.
+    engine::Ref<GameMechanics::IncrementalIdle::UpgradePanel> UpgradePanel;
     /// Time-scale control (set in the scene).
     engine::Ref<Bowline::TimeManager> TimeManager;
 

@@ -46,6 +46,7 @@ void GamePanel::Initialize() {
     bus->Register(EventTypes::LevelFinish, Callback::Of<&GamePanel::LevelRestart>(*this));
     bus->Register(EventTypes::LevelRestart, Callback::Of<&GamePanel::LevelRestart>(*this));
     bus->Register(EventTypes::LevelLoaded, Callback::Of<&GamePanel::LevelLoaded>(*this));
+    bus->Register(EventTypes::LevelStart2, Callback::Of<&GamePanel::LevelStart2>(*this));
 
     CreateCurrencyPanels();
     ActivateTutorialPanel();
@@ -146,8 +147,15 @@ void GamePanel::LevelStart(const Events::EventArgs*) {
             panel->SetActive(false);
 }
 
+void GamePanel::LevelStart2(const Events::EventArgs*) {
+    if (engine::SceneObject* row = upgradeButtons.Get())
+        row->SetActive(false);
+}
+
 void GamePanel::LevelLoaded(const Events::EventArgs*) {
     restartCooldown = false;
+    if (engine::SceneObject* row = upgradeButtons.Get())
+        row->SetActive(true);
     CurrencyManager* currencies = MainManager::Instance()->CurrencyManager();
     if (!currencies)
         return;

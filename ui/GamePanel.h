@@ -43,6 +43,8 @@ public:
     engine::Ref<engine::Image> vibImage;
     /// Parent and spawn point of the currency counters.
     engine::Ref<engine::Transform> currencyParent;
+    /// The row of upgrade buttons: shown once a level has loaded, until its first press.
+    engine::Ref<engine::SceneObject> upgradeButtons;
     /// While set, the start and restart buttons do nothing; set until the first level loads.
     bool restartCooldown = true;
     /// Not started by the panel itself.
@@ -71,8 +73,11 @@ public:
     void LevelRestart(const Events::EventArgs* args);
     /// LevelStart: every tutorial panel hides.
     void LevelStart(const Events::EventArgs* cData);
-    /// LevelLoaded: the cool-down ends and every counter shows its currency's amount.
+    /// LevelLoaded: the cool-down ends, every counter shows its currency's amount and the
+    /// upgrade buttons show.
     void LevelLoaded(const Events::EventArgs* args);
+    /// LevelStart2, the level's first press: the upgrade buttons hide.
+    void LevelStart2(const Events::EventArgs* args);
 
 private:
     void CreateCurrencyPanels();

@@ -7,12 +7,11 @@
 #include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/math/Vector3.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "game/archery/ArcherBlock.h"
-#include "game/archery/ArcherCountUpgrade.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
+#include "game/economy/IncrementalManager.h"
 #include "services/HapticController.h"
 
 #include <algorithm>
@@ -88,9 +87,8 @@ void ArcherAddController::OpenBlock(std::size_t index) {
 void ArcherAddController::ArcherSet() {
     const std::int32_t survivors = LiveCount();
     engine::PreferenceStore& preferences = Data::Preferences();
-    // Once a level, when it is won: the registry does not carry the upgrade side, so look.
-    ArcherCountUpgrade* upgrade =
-        engine::Runtime::Current().Scenes().FindFirst<ArcherCountUpgrade>();
+    GameClassesReferences* references = GameClassesReferences::Instance.Get();
+    IncrementalManager* upgrade = references ? references->IncrementalManager.Get() : nullptr;
     if (survivors <= FreeArcherCount) {
         preferences.SetInt(ArcherCountKey, defaultArcherCount);
         if (upgrade)

@@ -10,6 +10,7 @@ class ArcherAddController;
 class ArrowSkillsController;
 class EnemyDeadListener;
 class EnemySpawnManager;
+class IncrementalManager;
 class LevelController;
 class LevelUpController;
 class PlayerShotController;
@@ -30,6 +31,7 @@ public:
     engine::Ref<Bowline::EnemyDeadListener> EnemyDeadListener;
     engine::Ref<Bowline::SkillManager> SkillManager;
     engine::Ref<Bowline::ArcherAddController> ArcherAddController;
+    engine::Ref<Bowline::IncrementalManager> IncrementalManager;
     engine::Ref<Bowline::LevelUpController> LevelUpController;
     engine::Ref<Bowline::EnemySpawnManager> EnemySpawnManager;
     engine::Ref<Bowline::LevelController> LevelController;

@@ -16,9 +16,12 @@
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"
 #include "game/archery/GameClassesReferences.h"
+#include "game/economy/IncrementalManager.h"
 #include "game/enemies/EnemyDeadListener.h"
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
+
+#include <algorithm>
 
 namespace Kel::Bowline {
 
@@ -100,8 +103,9 @@ void EnemyBase::SpawnAndMove(engine::Vector3 spawnPoint, engine::Vector3 firstMo
 }
 
 void EnemyBase::ResetValue() {
-    // The run bonuses have no source in this level's registry, so no bonus is added.
-    appendDamage = 0.0f;
+    GameClassesReferences* registry = GameClassesReferences::Instance.Get();
+    const IncrementalManager* bonuses = registry ? registry->IncrementalManager.Get() : nullptr;
+    appendDamage = bonuses ? bonuses->GetAppendDamage() : 0.0f;
     CloseAction();
     ResetExplosionObject();
     Live = true;
@@ -235,7 +239,8 @@ void EnemyBase::Damage(float damageValue, engine::Vector3 targetExplosionPoint) 
         return;
     if (Managers::AudioManager* audio = audioManager.Get())
         audio->PlayAudio(Managers::Audio::AudioID::ShotEnemy);
-    Health -= appendDamage + damageValue;
+    // A bonus below zero weakens a hit, but no hit heals.
+    Health -= std::max(appendDamage + damageValue, 0.0f);
     if (Health <= 0.0f)
         Dead(targetExplosionPoint, true);
     DamageReactScaleAnim();

@@ -79,7 +79,7 @@ public:
     engine::Vector3 firstMovePosition;
     float targetExplosionPercent = 0.0f;
     std::int32_t explosionObjectCounter = 0;
-    /// Bonus added to every hit taken, read once per life.
+    /// Bonus added to every hit taken, the run bonuses' damage, read once per life.
     float appendDamage = 0.0f;
     /// Set while attacking: all harm is ignored.
     bool immortal = false;
@@ -110,7 +110,8 @@ public:
     void OtherAction();
 
     void ArrowContact(engine::Transform& arrow, float arrowBaseDamage) override;
-    /// Ignored while dead or attacking; each accepted hit costs appendDamage + damageValue.
+    /// Ignored while dead or attacking; each accepted hit costs appendDamage + damageValue,
+    /// and never less than 0.
     void Damage(float damageValue, engine::Vector3 targetExplosionPoint) override;
     engine::Transform* GetPreciseTarget() override;
     /// A short squash of MeshParent; one in progress is not restarted.

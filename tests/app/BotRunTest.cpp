@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -81,6 +82,38 @@ TEST_F(BotRun, HeadlessWinsTheFirstLevelFromAFreshSave) {
         EXPECT_EQ(save.store->GetInt("Level"), 1);
     }
     std::filesystem::remove_all(folder);
+}
+
+// Between levels the bot spends what it earned on the upgrade buttons, as a player would, and
+// every level it bought is in the save when the run ends.
+TEST_F(BotRun, HeadlessBuysUpgradesBetweenLevelsAndTheyAreSaved) {
+    const ProgramRun run = RunProgram(
+        {"--headless", "--bot", "--frames", "8000", "--seed", "7", "--save-dir", saveDir.string()},
+        folder, {{"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> results = ResultLines(run.out);
+    ASSERT_GE(results.size(), 2u) << run.out;
+    std::istringstream lines(run.out);
+    int wins = 0;
+    int boughtBeforeAWin = 0;
+    std::map<std::string, int> bought;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Bot: level ") && line.find(" won ") != std::string::npos)
+            ++wins;
+        const std::string prefix = "Bot: bought the upgrade ";
+        if (!line.starts_with(prefix))
+            continue;
+        boughtBeforeAWin += wins == 0 ? 1 : 0;
+        ++bought[line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size())];
+    }
+    EXPECT_EQ(boughtBeforeAWin, 0) << "a fresh save has no money to spend";
+    ASSERT_GT(bought["Damage"] + bought["Income"], 0) << run.out;
+
+    auto save =
+        engine::SqlitePreferenceStore::Open(engine::SqlitePreferenceStore::SaveFileIn(saveDir));
+    ASSERT_TRUE(save) << save.error;
+    EXPECT_EQ(save.store->GetInt("Damagelvl"), bought["Damage"]);
+    EXPECT_EQ(save.store->GetInt("Incomelvl"), bought["Income"]);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "engine/ui/Text.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeItemData.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/skills/CardPanel.h"
 #include "game/skills/SkillCard.h"
 #include "game/skills/SkillManager.h"
@@ -137,6 +140,49 @@ TEST_F(MenuScreenshotTest,
     const Kel::Bowline::LevelInfoPanel& info = *menu->LevelInfoPanel;
     EXPECT_EQ(info.WaveText->String(), "Wave 1");
     EXPECT_GT(CountNear(playing, info.WaveText->Owner(), white), 50) << "the wave is written";
+}
+
+// Before the first press the upgrade buttons are drawn over the field, dimmed while the money
+// is short; a tap buys, and the first press on the field takes the row away.
+TEST_F(MenuScreenshotTest, TheUpgradeButtonsShowBeforeTheFirstPressDimmedWhenTheyCannotBeBought) {
+    using Kel::GameMechanics::IncrementalIdle::UpgradeButton;
+    ASSERT_NE(menu, nullptr);
+    const auto* upgrades = MainManager::Instance()->UpgradePanel.Get();
+    ASSERT_NE(upgrades, nullptr);
+    const engine::Color green{0.3f, 0.76f, 0.36f, 1.0f};
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const auto plateOf = [](const UpgradeButton& button) -> const engine::SceneObject& {
+        return *button.price->Owner().Parent();
+    };
+
+    const FrameImage poor = Play(1.5f);
+    ASSERT_TRUE(upgrades->Owner().ActiveInHierarchy());
+    ASSERT_EQ(upgrades->upgradeButtons.size(), 3u);
+    for (const auto& button : upgrades->upgradeButtons)
+        EXPECT_LT(CountNear(poor, plateOf(*button), green), 50) << button->item->name;
+
+    Kel::Managers::Events::EventRunner::EarnCurrency(0, 1000, false);
+    MainManager::Instance()->UpgradePanel->InitializeUpgrade();
+    const FrameImage rich = Play(0.1f);
+    for (const auto& button : upgrades->upgradeButtons) {
+        EXPECT_GT(CountNear(rich, plateOf(*button), green), 500) << button->item->name;
+        EXPECT_GT(CountNear(rich, button->price->Owner(), white), 30) << "the price is written";
+    }
+
+    const UpgradeButton& damage = *upgrades->upgradeButtons[1];
+    const engine::Vector2 tap =
+        damage.Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    runtime.Pointer().Push({engine::PointerPhase::Down, tap, 0});
+    runtime.Pointer().Push({engine::PointerPhase::Up, tap, 0});
+    Play(0.1f);
+    EXPECT_EQ(damage.level->String(), "1");
+
+    const engine::Vector2 field{Width / 2.0f, Height * 0.6f};
+    runtime.Pointer().Push({engine::PointerPhase::Down, field, 0});
+    const FrameImage playing = Play(0.3f);
+    runtime.Pointer().Push({engine::PointerPhase::Up, field, 0});
+    EXPECT_FALSE(upgrades->Owner().ActiveInHierarchy());
+    EXPECT_LT(CountNear(playing, plateOf(damage), green), 50) << "the row has gone";
 }
 
 // A level-up over a level in play: two cards with their picture, name and values over the

@@ -501,7 +501,7 @@ TEST(LevelScenesTest, ALevelSceneWithoutAuthoredDataIsABareLevelAndSaysSo) {
                        Kel::Utility::SceneReference{"levels/Level 2.scene"}};
     LevelData first;
     first.scene = "levels/Level 1.scene";
-    RegisterLevelScenes(runtime.Scenes(), manager, {first});
+    RegisterLevelScenes(runtime.Scenes(), manager, {first}, {});
     engine::LogCapture log;
     runtime.Scenes().Load("Level 2", engine::LoadMode::Single);
     ASSERT_TRUE(log.HasErrors());

@@ -60,6 +60,10 @@ protected:
         canvas = engine::CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
     }
+    // The screen size is the whole program's: later tests expect the default.
+    ~TouchControllersTest() override {
+        engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
+    }
 
     /// A full-screen input area with the controller on it.
     template <class Control>

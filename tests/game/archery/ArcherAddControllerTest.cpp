@@ -221,7 +221,9 @@ TEST(ArcherWinTest, SurvivorsOfAWonLevelBecomeThePlayersArchers) {
 
         Managers::Events::EventRunner::LevelSuccess();
         EXPECT_EQ(StoredArcherCount(), test.stored);
-        EXPECT_EQ(level.upgrade->levels, (std::vector<std::int32_t>{test.upgradeLevel}));
+        EXPECT_EQ(level.countData->currentLevel, test.upgradeLevel);
+        EXPECT_EQ(Data::Preferences().GetInt("ArcherCountlvl", -1), test.upgradeLevel)
+            << "the recount is saved";
 
         Managers::Events::EventRunner::LevelFail();
         EXPECT_EQ(StoredArcherCount(), test.stored) << "a failure changes nothing";

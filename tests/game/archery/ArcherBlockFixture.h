@@ -15,9 +15,10 @@
 #include "engine/scene/SceneObject.h"
 #include "game/archery/ArcherAddController.h"
 #include "game/archery/ArcherBlock.h"
-#include "game/archery/ArcherCountUpgrade.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
+#include "game/economy/IncrementalManager.h"
+#include "game/economy/UpgradeItemData.h"
 #include "services/MainManagerHarness.h"
 
 #include <memory>
@@ -25,13 +26,6 @@
 #include <vector>
 
 namespace Kel::Bowline::Testing {
-
-/// The run bonuses' side of the archer-count upgrade: keeps the levels it was set to.
-class RecordingArcherCountUpgrade : public ArcherCountUpgrade {
-public:
-    std::vector<std::int32_t> levels;
-    void SetCountLevel(std::int32_t targetLevel) override { levels.push_back(targetLevel); }
-};
 
 /// Counts the LevelFail raises.
 class FailCounter {
@@ -65,7 +59,18 @@ public:
         registry->PlayerShotController = shots;
         archers = level->AddComponent<ArcherAddController>();
         registry->ArcherAddController = archers;
-        upgrade = level->AddComponent<RecordingArcherCountUpgrade>();
+        // The run bonuses hold the archer-count upgrade; kept out of play, so that they do
+        // not set the archers up themselves.
+        engine::SceneObject* bonusObject = engine::CreateObject("Bonuses", &level->GetTransform());
+        bonusObject->SetActive(false);
+        bonuses = bonusObject->AddComponent<IncrementalManager>();
+        countData = std::make_shared<GameMechanics::IncrementalIdle::UpgradeItemData>();
+        countData->name = "ArcherCount";
+        countData->maxLevel = 13;
+        countData->startPrice = 10.0f;
+        countData->costPerUpdate = 2.0f;
+        bonuses->countData = countData;
+        registry->IncrementalManager = bonuses;
         for (std::size_t i = 0; i < blockCount; ++i)
             archers->archerBlocks.emplace_back(*MakeBlock(i));
         harness.main->EventManager()->Register(
@@ -96,7 +101,8 @@ public:
     GameClassesReferences* registry = nullptr;
     PlayerShotController* shots = nullptr;
     ArcherAddController* archers = nullptr;
-    RecordingArcherCountUpgrade* upgrade = nullptr;
+    IncrementalManager* bonuses = nullptr;
+    std::shared_ptr<GameMechanics::IncrementalIdle::UpgradeItemData> countData;
     FailCounter failCounter;
     std::shared_ptr<engine::Material> normal = std::make_shared<engine::Material>("Archer");
     std::shared_ptr<engine::Material> gray = std::make_shared<engine::Material>("Dead");

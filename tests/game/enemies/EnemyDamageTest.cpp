@@ -57,9 +57,21 @@ TEST_F(EnemyDamageTest, EachHitCostsItsDamagePlusTheBonusAndPlaysTheHitSound) {
     enemy->appendDamage = 5.0f;
     enemy->Damage(10.0f, NoSource);
     EXPECT_FLOAT_EQ(enemy->Health, 85.0f);
-    enemy->Damage(-30.0f, NoSource); // no lower bound: a negative sum heals
-    EXPECT_FLOAT_EQ(enemy->Health, 110.0f);
-    EXPECT_EQ(level.SoundCount("ShotEnemy"), 2u);
+    EXPECT_EQ(level.SoundCount("ShotEnemy"), 1u);
+}
+
+// The run bonus shrinks with many archers and can fall below zero: a hit then does less, but
+// never heals.
+TEST_F(EnemyDamageTest, AHitWhoseBonusOutweighsItsDamageDoesNothingRatherThanHeal) {
+    LowEnemy* enemy = Standing();
+    enemy->appendDamage = -1.5f;
+    enemy->Damage(1.0f, NoSource);
+    EXPECT_FLOAT_EQ(enemy->Health, 100.0f);
+    enemy->Damage(-30.0f, NoSource);
+    EXPECT_FLOAT_EQ(enemy->Health, 100.0f);
+    enemy->Damage(11.5f, NoSource);
+    EXPECT_FLOAT_EQ(enemy->Health, 90.0f) << "the bonus still takes its share of a real hit";
+    EXPECT_EQ(level.SoundCount("ShotEnemy"), 3u) << "every hit is still heard";
 }
 
 TEST_F(EnemyDamageTest, HealthReachingExactlyZeroKillsAndPays) {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/math/KeyframeCurve.h"
+#include "engine/ui/Callbacks.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kel::GameMechanics::IncrementalIdle {
+
+/// One persistent upgrade bought with money (currency 0): its level, a price that grows with
+/// every level, and a value that follows `valueCurve` from `minValue` to `maxValue` as the
+/// level rises to `maxLevel`. The level and the price are saved under `name` + "lvl" and
+/// `name` + "Price", each write committed before the call that made it returns.
+class UpgradeItemData {
+public:
+    std::string name;
+    /// The current effect value.
+    float value = 0.0f;
+    /// Shape of the value over the levels: evaluated at level ÷ maxLevel, clamped to 0..1.
+    engine::KeyframeCurve valueCurve;
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    std::int32_t currentLevel = 0;
+    /// Above 0.
+    std::int32_t maxLevel = 1;
+    float startPrice = 0.0f;
+    float costPerUpdate = 0.0f;
+    float coefficient = 1.0f;
+    /// Divides every price step; never 0.
+    float fixedNumber = 1.0f;
+    /// Price of the next level.
+    float currentPrice = 0.0f;
+    /// After every level gained, bought or free (not when the level is rebuilt by SetLevel2).
+    engine::Callbacks<> OnLevelUp;
+
+    /// currentLevel ÷ maxLevel within 0..1 (0 when maxLevel is 0).
+    float Progression() const;
+    /// The price as shown and charged: currentPrice truncated toward zero.
+    std::int32_t CurrentPrice() const;
+
+    /// Loads the level and the price from the store and computes the value. A saved level or
+    /// price that cannot be right (a damaged save) is logged and replaced in memory only.
+    void Initialize();
+    /// Buys one level: false at the last level or when the money is below currentPrice (the
+    /// untruncated price); otherwise spends CurrentPrice, gains the level, vibrates and raises
+    /// OnLevelUp.
+    bool Upgrade();
+    /// Gains one level without paying, unless at the last level.
+    void FreeUpgrade();
+    /// True while a level can still be gained.
+    bool MaxLevelCheck() const;
+    /// Saves currentLevel.
+    void SetLevel();
+    /// Rebuilds the upgrade as if exactly `targetLevel` levels had been gained from scratch,
+    /// saving as it goes; OnLevelUp is not raised.
+    void SetLevel2(std::int32_t targetLevel);
+    /// Saves level 0 and startPrice; the fields in memory stay as they are.
+    void ResetData();
+
+    /// The value at `level`.
+    float ValueAt(std::int32_t level) const;
+    /// The price step paid on reaching `level`: costPerUpdate × coefficient × level ÷
+    /// fixedNumber, rounded to the nearest whole number, halves to the even one.
+    std::int32_t PriceStep(std::int32_t level) const;
+    /// The price of the next level after `level` levels, from startPrice.
+    double PriceAfter(std::int32_t level) const;
+
+    std::string LevelKey() const { return name + "lvl"; }
+    std::string PriceKey() const { return name + "Price"; }
+
+private:
+    /// Gains one level: saves it, computes the value, adds the step to the price and saves it.
+    void Calculate();
+    void GainLevel();
+};
+
+} // namespace Kel::GameMechanics::IncrementalIdle

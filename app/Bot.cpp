@@ -289,11 +289,12 @@ bool Bot::TapTheAdCloseButton() {
 
 namespace {
 
-// Elemental arrows first (they ride on every charged volley), then whatever has most levels.
+// Elemental arrows first (they ride on every charged volley), then the other new skills (the
+// field's turret, saw and rain work on their own), then whatever has most levels.
 int CardWorth(const Kel::Bowline::Skills& skill) {
     const bool newArrow =
         !skill.Active && dynamic_cast<const Kel::Bowline::ElementalArrowSkill*>(&skill) != nullptr;
-    return (newArrow ? 1000 : 0) + skill.SkillLevel * 10 + (skill.Active ? 5 : 0);
+    return (newArrow ? 1000 : 0) + (skill.Active ? 5 : 500) + skill.SkillLevel * 10;
 }
 
 } // namespace

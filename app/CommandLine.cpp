@@ -80,8 +80,9 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
         }
         const bool takesValue = name == "--size" || name == "--save-dir" || name == "--seed" ||
                                 name == "--frames" || name == "--screenshot";
-        const bool isSwitch =
-            name == "--fullscreen" || name == "--mute" || name == "--headless" || name == "--bot";
+        const bool isSwitch = name == "--fullscreen" || name == "--mute" || name == "--headless" ||
+                              name == "--bot" || name == "--debug" || name == "--show-fps" ||
+                              name == "--reduced-motion";
         if (!takesValue && !isSwitch)
             return Failure("unknown option " + Quoted(name) + " (try --help)");
         if (isSwitch) {
@@ -94,6 +95,12 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                 options.mute = true;
             else if (name == "--headless")
                 options.headless = true;
+            else if (name == "--debug")
+                options.debugOverlay = true;
+            else if (name == "--show-fps")
+                options.frameTimings = true;
+            else if (name == "--reduced-motion")
+                options.reducedMotion = true;
             else
                 options.bot = true;
             continue;
@@ -150,6 +157,9 @@ std::string CommandLine::HelpText() {
            "  --headless         run without a window or sound, 1/60 s frames as fast as possible\n"
            "  --bot              the game plays itself, logging how each level ends\n"
            "  --frames N         stop after N frames\n"
+           "  --debug            show the debug overlay (F3 switches it in the window)\n"
+           "  --show-fps         show the frame timings and render scale (F2 switches them)\n"
+           "  --reduced-motion   keep the camera still: no shaking\n"
            "  --screenshot FILE  save the last frame as a PNG file (needs the window)\n"
            "  --version          print the version\n"
            "  --help             show this help\n";

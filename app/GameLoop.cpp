@@ -3,6 +3,7 @@
 #include "app/PointerTranslator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Screen.h"
+#include "presentation/DisplayOptions.h"
 
 #include <chrono>
 #include <string>
@@ -39,6 +40,14 @@ void GameLoop::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_.Id()) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateScreenSize();
+        return;
+    }
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        // The developer's switches: F2 the frame timings, F3 the debug overlay.
+        if (event.key.keysym.sym == SDLK_F2)
+            DisplayOptions::Current().frameTimings = !DisplayOptions::Current().frameTimings;
+        else if (event.key.keysym.sym == SDLK_F3)
+            DisplayOptions::Current().debugOverlay = !DisplayOptions::Current().debugOverlay;
         return;
     }
     if (auto pointer = PointerTranslator::Translate(event, window_.Size(), window_.DrawableSize()))

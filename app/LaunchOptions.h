@@ -24,6 +24,10 @@ struct LaunchOptions {
     /// Stop after this many frames; nullopt: run until the window closes (or, headless,
     /// until the program is interrupted).
     std::optional<std::uint64_t> frames;
+    /// The debug overlay (F3 in the window), the frame timings (F2) and no camera shake.
+    bool debugOverlay = false;
+    bool frameTimings = false;
+    bool reducedMotion = false;
     /// Save a PNG of the last frame here when the program ends.
     std::optional<std::filesystem::path> screenshot;
 

@@ -15,6 +15,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Screen.h"
+#include "presentation/DisplayOptions.h"
 
 #include <SDL.h>
 
@@ -128,6 +129,10 @@ int Program::Run(const LaunchOptions& options) {
         engine::Random::Shared().Seed(*options.seed);
     engine::RenderSettings::Reset();
     engine::Screen::SetSize(options.width, options.height);
+    DisplayOptions::Reset();
+    DisplayOptions::Current().debugOverlay = options.debugOverlay;
+    DisplayOptions::Current().frameTimings = options.frameTimings;
+    DisplayOptions::Current().reducedMotion = options.reducedMotion;
 
     // The game does not start on broken data; the files are read before anything opens.
     content::GameContent game;

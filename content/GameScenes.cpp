@@ -2,8 +2,10 @@
 
 #include "content/ArrowTemplates.h"
 #include "content/AssetManagerLoader.h"
+#include "content/ColorPaletteLoader.h"
 #include "content/CurrencyDataLoader.h"
 #include "content/CurrencyTemplates.h"
+#include "content/DebugOverlay.h"
 #include "content/EnemyDataLoader.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameSettingsLoader.h"
@@ -133,6 +135,7 @@ GameContent LoadGameContent() {
     content.levelData = LoadLevelDataFile(levelScenes, LoadSkillDataFile(content.sources));
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
+    content.palette = LoadColorPaletteFile();
     return content;
 }
 
@@ -164,7 +167,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->SetInputManager(input);
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
-        BuildStage(scene);
+        BuildStage(scene, content.palette);
+        AddDebugOverlay(*root);
     });
     scenes.Register(EmptyScenePath, [](engine::Scene& scene) {
         scene.CreateObject("Boot")->AddComponent<Kel::Managers::Scene::SceneUnloader>();

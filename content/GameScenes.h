@@ -7,6 +7,7 @@
 #include <vector>
 
 class AssetManager;
+class ColorPalette;
 class EditorGameSettings;
 
 namespace engine {
@@ -36,6 +37,7 @@ struct GameContent {
     std::vector<LevelData> levelData;
     std::shared_ptr<Kel::Managers::Pool::ScriptablePooling> pools;
     std::shared_ptr<Kel::Managers::Audio::ScriptableAudio> sounds;
+    std::shared_ptr<const ColorPalette> palette;
 };
 
 /// Builds the game's sprites and templates and reads assets/*.json. Throws DataError naming

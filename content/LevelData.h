@@ -37,8 +37,23 @@ struct LevelData {
     /// Each area's spawn positions in world space, in position order.
     std::vector<Kel::Bowline::SpawnPoint> spawnAreas;
     std::vector<Hazard> hazards;
+    /// Where a skill with a model of its own stands (the arrow rain's emitter at rest, the
+    /// turret, the middle of the saw's sweep), one for each such skill on offer.
+    struct SkillPlace {
+        SkillKind kind = SkillKind::TaretSkill;
+        engine::Vector3 position;
+    };
+    std::vector<SkillPlace> skillPlaces;
     /// The waves of each variant; the stored level number picks the variant.
     std::vector<std::vector<Kel::Bowline::WaveInfos>> variants;
+
+    /// The place of that skill, or nullptr.
+    const engine::Vector3* FindPlace(SkillKind kind) const {
+        for (const SkillPlace& place : skillPlaces)
+            if (place.kind == kind)
+                return &place.position;
+        return nullptr;
+    }
 
     /// The spawn area of that kind, or nullptr.
     const Kel::Bowline::SpawnPoint* FindArea(Kel::Bowline::SpawnPointArea area) const {

@@ -173,9 +173,6 @@ std::vector<SkillData> ReadSkillsOnOffer(const DataReader& list,
     for (const DataReader& entry : list.Array()) {
         const auto kind = static_cast<SkillKind>(entry.Choice(names));
         const std::string name(SkillKindName(kind));
-        if (!IsPlayable(kind))
-            Complain(entry, "a skill the game can play; \"" + name +
-                                "\" has no behaviour yet and cannot be offered");
         for (const SkillData& earlier : offered)
             if (earlier.kind == kind)
                 Complain(entry, "\"" + name + "\" is on offer already");
@@ -187,6 +184,34 @@ std::vector<SkillData> ReadSkillsOnOffer(const DataReader& list,
         offered.push_back(*found);
     }
     return offered;
+}
+
+// Each offered skill with a model of its own needs its place on the field.
+std::vector<LevelData::SkillPlace> ReadSkillPlaces(const DataReader& entry,
+                                                   const std::vector<SkillData>& offered) {
+    std::vector<LevelData::SkillPlace> places;
+    bool any = false;
+    for (const SkillData& skill : offered)
+        any = any || HasFieldModel(skill.kind);
+    if (!any)
+        return places;
+    const DataReader list = entry["skillPlaces"];
+    if (!list.IsObject())
+        list.Fail("an object with a place [x, y, z] for each skill with a model on the field");
+    for (const SkillData& skill : offered) {
+        if (!HasFieldModel(skill.kind))
+            continue;
+        const DataReader place = list[SkillKindName(skill.kind)];
+        const engine::Vector3 position = ReadPoint(place);
+        if (std::abs(position.x) > LevelLayout::FieldHalfWidth || position.y < 0.0f ||
+            position.y > 5.0f || position.z < LevelLayout::FieldNearZ ||
+            position.z > LevelLayout::FieldFarZ)
+            Complain(place, "a place on the field: x from -6 to 6, y from 0 to 5, z from " +
+                                std::to_string(static_cast<int>(LevelLayout::FieldNearZ)) + " to " +
+                                std::to_string(static_cast<int>(LevelLayout::FieldFarZ)));
+        places.push_back({skill.kind, position});
+    }
+    return places;
 }
 
 LevelData ReadLevel(const DataReader& entry, const std::vector<SkillData>& catalogue) {
@@ -212,6 +237,7 @@ LevelData ReadLevel(const DataReader& entry, const std::vector<SkillData>& catal
         Complain(skills, "at least newSkillLimit + 1 = " + std::to_string(level.newSkillLimit + 1) +
                              " skills, so that every level-up has two different cards; found " +
                              std::to_string(level.skills.size()));
+    level.skillPlaces = ReadSkillPlaces(entry, level.skills);
     if (auto hazards = entry.Optional("hazards"))
         level.hazards = ReadHazards(*hazards);
     const DataReader variants = entry["variants"];

@@ -8,6 +8,7 @@ namespace content {
 namespace LevelLayout {
 
 inline constexpr float FieldHalfWidth = 6.0f;
+inline constexpr float FieldNearZ = -6.0f;
 inline constexpr float FieldFarZ = 34.0f;
 
 /// The archer rows, in the order of the standard volley's depth offsets (Back -1, Mid 0,

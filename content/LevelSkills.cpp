@@ -1,13 +1,21 @@
 #include "content/LevelSkills.h"
 
 #include "content/EnemyTemplates.h"
+#include "content/FieldSkillModels.h"
+#include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/SceneObject.h"
+#include "game/skills/ArrowRainController.h"
+#include "game/skills/ArrowRainSkill.h"
 #include "game/skills/BombArrow.h"
 #include "game/skills/CoolDownSkill.h"
 #include "game/skills/FireArrow.h"
 #include "game/skills/LightningArrow.h"
+#include "game/skills/ReviveArchers.h"
+#include "game/skills/SawSkill.h"
 #include "game/skills/SkillManager.h"
+#include "game/skills/TaretController.h"
+#include "game/skills/TaretSkill.h"
 
 #include <string>
 
@@ -26,8 +34,15 @@ Skills* AddAreaArrow(engine::SceneObject& object, const SkillData& data) {
     return skill;
 }
 
-// Only the skills the game can play reach a level: the level data refuses the others.
-Skills* AddSkill(engine::SceneObject& object, const SkillData& data) {
+// The field models are children of their skill's object: switching the skill off or
+// unloading its level ends their timers and tweens with it.
+Skills* AddSkill(engine::SceneObject& object, const SkillData& data, const LevelData& level) {
+    const engine::Vector3* place = level.FindPlace(data.kind);
+    if (HasFieldModel(data.kind) && !place) {
+        engine::Log::Error("The level " + level.scene + " has no place for " +
+                           std::string(SkillKindName(data.kind)));
+        return nullptr;
+    }
     switch (data.kind) {
     case SkillKind::BombArrow:
         return AddAreaArrow<BombArrow>(object, data);
@@ -41,14 +56,35 @@ Skills* AddSkill(engine::SceneObject& object, const SkillData& data) {
         skill->continuousFxPoolID = data.continuousFxPoolID;
         return skill;
     }
+    case SkillKind::ArrowRainSkill: {
+        auto* skill = object.AddComponent<ArrowRainSkill>();
+        skill->damage = data.damage;
+        skill->arrowRainController = BuildArrowRainEmitter(object.GetTransform(), *place);
+        skill->arrowRainController->arrowDamage = data.damage;
+        return skill;
+    }
+    case SkillKind::TaretSkill: {
+        auto* skill = object.AddComponent<TaretSkill>();
+        skill->waitTime = data.waitTime;
+        skill->taretController = BuildTurret(object.GetTransform(), *place, data.targetRadius);
+        skill->taretController->arrowDamage = data.damage;
+        return skill;
+    }
+    case SkillKind::SawSkill: {
+        auto* skill = object.AddComponent<SawSkill>();
+        skill->sawDamage = data.sawDamage;
+        skill->sawObject = BuildSaw(object.GetTransform(), *place);
+        return skill;
+    }
+    case SkillKind::ReviveArchers:
+        return object.AddComponent<ReviveArchers>();
     case SkillKind::CoolDownSkill: {
         auto* skill = object.AddComponent<CoolDownSkill>();
         skill->coolDownPercent = data.coolDownPercent;
         return skill;
     }
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -60,7 +96,7 @@ SkillManager* BuildLevelSkills(engine::SceneObject& root, const LevelData& level
     for (const SkillData& data : level.skills) {
         engine::SceneObject* object =
             engine::CreateObject(std::string(SkillKindName(data.kind)), &holder->GetTransform());
-        Skills* skill = AddSkill(*object, data);
+        Skills* skill = AddSkill(*object, data, level);
         if (!skill)
             continue;
         skill->Name = data.Name;

@@ -29,10 +29,10 @@ inline constexpr std::array<std::string_view, 8> SkillKindNames = {
     "BombArrow",  "FireArrow", "LightningArrow", "ArrowRainSkill",
     "TaretSkill", "SawSkill",  "ReviveArchers",  "CoolDownSkill"};
 
-/// Skills whose behaviour the game has; only these may be offered on a level's cards.
-constexpr bool IsPlayable(SkillKind kind) {
-    return kind == SkillKind::BombArrow || kind == SkillKind::FireArrow ||
-           kind == SkillKind::LightningArrow || kind == SkillKind::CoolDownSkill;
+/// Skills with a model of their own on the field, which the level places.
+constexpr bool HasFieldModel(SkillKind kind) {
+    return kind == SkillKind::ArrowRainSkill || kind == SkillKind::TaretSkill ||
+           kind == SkillKind::SawSkill;
 }
 
 constexpr std::string_view SkillKindName(SkillKind kind) {
@@ -53,9 +53,15 @@ struct SkillData {
     Kel::Managers::Pool::PoolID ContactFxPoolID = Kel::Managers::Pool::PoolID::ArrowHit;
     std::vector<float> Update1Values;
     std::vector<float> Update2Values;
-    /// Bomb and lightning arrows: the area; fire arrows: damage per burn tick.
+    /// Bomb and lightning arrows: the area; fire arrows: damage per burn tick; the arrow rain
+    /// and the turret: the damage of each of their arrows.
     float damage = 0.0f;
+    /// The area of bomb and lightning arrows; the turret's range.
     float targetRadius = 0.0f;
+    /// The turret: seconds between shots.
+    float waitTime = 1.2f;
+    /// The saw: damage of each touch.
+    float sawDamage = 0.0f;
     /// Fire arrows: the burn.
     float damageWaitTime = 1.0f;
     std::int32_t damageRepeatCount = 5;

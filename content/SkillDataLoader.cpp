@@ -112,6 +112,17 @@ SkillData ReadSkill(const DataReader& entry, SkillKind kind, const AssetSources&
         skill.damageRepeatCount = entry["damageRepeatCount"].Int(1, MostTicks);
         skill.continuousFxPoolID = ReadEffect(entry["continuousFxPoolID"]);
         break;
+    case SkillKind::ArrowRainSkill:
+        skill.damage = entry["damage"].Float(0.0f, MostDamage);
+        break;
+    case SkillKind::TaretSkill:
+        skill.damage = entry["damage"].Float(0.0f, MostDamage);
+        skill.targetRadius = entry["targetRadius"].Float(Shortest, MostRadius);
+        skill.waitTime = entry["waitTime"].Float(Shortest, MostSeconds);
+        break;
+    case SkillKind::SawSkill:
+        skill.sawDamage = entry["sawDamage"].Float(0.0f, MostDamage);
+        break;
     case SkillKind::CoolDownSkill:
         skill.coolDownPercent = entry["coolDownPercent"].Float(0.0f, MostCoolDownPercent);
         break;

@@ -17,9 +17,10 @@ namespace content {
 /// where the skill reads it, "Update2Values" (lists of at least one number). Arrow skills
 /// also give "SkillType" (their own element); bomb and lightning arrows "damage" and
 /// "targetRadius"; fire arrows "damage", "damageWaitTime", "damageRepeatCount" and
-/// "continuousFxPoolID"; the cooldown skill "coolDownPercent" (0 to 75). They come back in
-/// SkillKind order. Throws DataError naming the file and the field for anything missing, out
-/// of range, unknown or listed twice.
+/// "continuousFxPoolID"; the arrow rain "damage"; the turret "damage", "targetRadius" and
+/// "waitTime"; the saw "sawDamage"; the cooldown skill "coolDownPercent" (0 to 75). They come back
+/// in SkillKind order. Throws DataError naming the file and the field for anything missing, out of
+/// range, unknown or listed twice.
 std::vector<SkillData> LoadSkillData(const DataReader& data, const AssetSources& sources);
 std::vector<SkillData> LoadSkillDataFile(const std::filesystem::path& file,
                                          const AssetSources& sources);

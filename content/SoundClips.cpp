@@ -98,6 +98,47 @@ Samples FireBurst() {
     return flame;
 }
 
+// Many arrows leaving at once: a wide rush of air over a row of quick string plucks.
+Samples RainSalvo() {
+    Samples rush = Noise(0.65f, Rate, 101, 0.8f);
+    ApplyLowPass(rush, Rate, 2600);
+    ApplyAdsr(rush, Rate, 0.03f, 0.15f, 0.5f, 0.3f);
+    Samples salvo = Mix({rush});
+    for (int pluck = 0; pluck < 5; ++pluck) {
+        Samples string = Sweep(Waveform::Triangle, 420.0f - 25.0f * static_cast<float>(pluck),
+                               260.0f, 0.15f, Rate, SweepShape::Exponential);
+        ApplyDecay(string, Rate, 0.04f);
+        MixAt(salvo, string, Rate, 0.035f * static_cast<float>(pluck));
+    }
+    Normalize(salvo, 0.75f);
+    return salvo;
+}
+
+// A small, tight bow: a high click and a short snap of string.
+Samples TurretShot() {
+    Samples snap = Sweep(Waveform::Square, 620, 380, 0.18f, Rate, SweepShape::Exponential);
+    ApplyLowPass(snap, Rate, 3000);
+    ApplyDecay(snap, Rate, 0.04f);
+    Samples click = Noise(0.01f, Rate, 107, 0.9f);
+    ApplyDecay(click, Rate, 0.002f);
+    MixAt(snap, click, Rate, 0);
+    ApplyAdsr(snap, Rate, 0.001f, 0.0f, 1.0f, 0.04f);
+    Normalize(snap, 0.7f);
+    return snap;
+}
+
+// A blade spinning up: a buzzing saw tone rising under grinding noise.
+Samples SawWhirr() {
+    Samples buzz = Sweep(Waveform::Saw, 90, 240, 0.7f, Rate, SweepShape::Exponential);
+    ApplyLowPass(buzz, Rate, 1600);
+    Samples grind = Noise(0.7f, Rate, 113, 0.4f);
+    ApplyLowPass(grind, Rate, 3500);
+    Samples whirr = Mix({buzz, grind});
+    ApplyAdsr(whirr, Rate, 0.1f, 0.1f, 0.8f, 0.25f);
+    Normalize(whirr, 0.7f);
+    return whirr;
+}
+
 } // namespace
 
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips() {
@@ -112,6 +153,9 @@ std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> Mak
     add("bomb_blast", BombBlast());
     add("lightning_crack", LightningCrack());
     add("fire_burst", FireBurst());
+    add("rain_salvo", RainSalvo());
+    add("turret_shot", TurretShot());
+    add("saw_whirr", SawWhirr());
     return clips;
 }
 

@@ -13,7 +13,8 @@ namespace content {
 /// "bow_stretch" (the creak of a drawn bow), "bow_release" (the string's twang),
 /// "arrow_hit" (a dull thud on an enemy), "arrow_fly" (the whoosh of a volley), and the
 /// elemental strikes "bomb_blast" (a deep boom), "lightning_crack" (a sharp electric crack)
-/// and "fire_burst" (a short roar of flame).
+/// and "fire_burst" (a short roar of flame), and the field skills' "rain_salvo" (a rush of
+/// many arrows), "turret_shot" (a small bow's snap) and "saw_whirr" (a blade spinning up).
 /// Every call makes the same samples.
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips();
 

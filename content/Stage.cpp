@@ -10,8 +10,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "presentation/ChaseCam.h"
+#include "presentation/ColorController.h"
+#include "presentation/ColorPalette.h"
 
 #include <memory>
+#include <random>
 #include <string>
 
 namespace content {
@@ -35,6 +39,9 @@ constexpr engine::Color SkyBottom{0.98f, 0.7f, 0.48f, 1.0f};
 constexpr engine::Color Grass{0.36f, 0.56f, 0.29f, 1.0f};
 constexpr engine::Color Path{0.4f, 0.32f, 0.22f, 1.0f};
 
+// A shake is felt, not seen: a small radius, over in a moment.
+constexpr float ShakeRadius = 0.12f;
+
 void AddCamera(engine::Scene& scene) {
     engine::SceneObject* object = scene.CreateObject("Main Camera");
     object->SetTag("MainCamera");
@@ -43,9 +50,24 @@ void AddCamera(engine::Scene& scene) {
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetFieldOfView(CameraFieldOfView);
     camera->SetClipPlanes(0.3f, 200.0f);
+
+    // The camera rests on its one anchor and comes back to it after a shake.
+    engine::SceneObject* anchor = scene.CreateObject("Camera Anchor");
+    anchor->GetTransform().SetPosition(CameraPosition);
+    engine::SceneObject* target = scene.CreateObject("Camera Target");
+    target->GetTransform().SetPosition(CameraTarget);
+    auto* chase = object->AddComponent<Kel::Utility::ChaseCam>();
+    chase->moveTo.push_back(&anchor->GetTransform());
+    chase->lookAt = &target->GetTransform();
+    chase->shakeDuration = 0.0f; // no shake as the game opens
+    chase->shakeAmount = ShakeRadius;
+    chase->decreaseFactor = 2.0f;
 }
 
-void AddSky(engine::Scene& scene) {
+// Slow enough that a change of colours is a drift, not a flash.
+constexpr float SkyTransitionSpeed = 0.4f;
+
+void AddSky(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
     auto material = std::make_shared<engine::Material>("Sky", engine::Color::White());
     material->SetColour("_TopColor", SkyTop);
     material->SetColour("_BottomColor", SkyBottom);
@@ -54,7 +76,16 @@ void AddSky(engine::Scene& scene) {
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     // The drawing program fills the screen with the gradient; the mesh only carries it.
     renderer->SetMesh(engine::Mesh::Plane({1.0f, 1.0f}));
-    renderer->SetMaterial(std::move(material));
+    renderer->SetMaterial(material);
+    if (palette) {
+        auto* colours = object->AddComponent<ColorController>();
+        colours->colorPalette = std::move(palette);
+        colours->backgroundMat = material;
+        colours->bgTransitionSpeed = SkyTransitionSpeed;
+        colours->nextColorEachLevel = true;
+        // A different sky from run to run; the game's own numbers stay untouched.
+        colours->random.Seed(std::random_device{}());
+    }
 }
 
 engine::SceneObject* AddFlat(engine::SceneObject& parent, std::string name, engine::Vector2 size,
@@ -85,9 +116,9 @@ void SetLight() {
 
 } // namespace
 
-void BuildStage(engine::Scene& scene) {
+void BuildStage(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
     AddCamera(scene);
-    AddSky(scene);
+    AddSky(scene, std::move(palette));
     AddField(scene);
     SetLight();
 }

@@ -8,6 +8,11 @@
 namespace Kel::Managers::Pool {
 
 void EffectSound::OnEnable() {
+    if (playOnEnable)
+        Play();
+}
+
+void EffectSound::Play() {
     MainManager* main = MainManager::Instance();
     const AudioManager* audio = main ? main->AudioManager() : nullptr;
     if (!clip || !audio || !audio->SoundActive())

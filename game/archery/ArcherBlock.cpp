@@ -11,6 +11,7 @@
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/skills/Skills.h"
+#include "presentation/ChaseCam.h"
 
 namespace Kel::Bowline {
 
@@ -61,6 +62,7 @@ void ArcherBlock::DeadArcher() {
 
     if (PlayerShotController* shots = ShotController())
         shots->DeadArcher(*this);
+    Utility::ChaseCam::ShakeCameras();
     if (ArcherAnimator) {
         ArcherAnimator->Restart("Die");
         deadScaleTween = engine::Tweens::Scale(ArcherAnimator->GetTransform(), 0.0f, DeadShrinkTime)

@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "game/enemies/EnemyBase.h"
+#include "presentation/ChaseCam.h"
 #include "services/PoolingManager.h"
 
 #include <vector>
@@ -31,6 +32,7 @@ void SkillSpecificCallController::BombExplosionWithSpecificCall(engine::Vector3 
         pools->GetParticleById(Managers::Pool::PoolID::BombExplosion, skillTargetPosition,
                                engine::Vector3::One() * BombExplosionScale, engine::Vector3::Zero(),
                                nullptr);
+    Utility::ChaseCam::ShakeCameras();
     // Held as handles: a chained blast runs inside this loop and changes the world.
     std::vector<engine::Ref<engine::Collider>> found;
     for (engine::Collider* collider : engine::Runtime::Current().Physics().OverlapSphere(

@@ -39,6 +39,10 @@ std::string CoolDownSkill::GetInfo1UpdateValue() {
 void CoolDownSkill::SkillUpdate() {
     coolDownPercent = std::clamp(coolDownPercent + NextUpdate1(), 0.0f, MostCoolDownPercent);
     ++SkillLevel;
+    // Taking the skill writes the percent in SkillTimerStart; every later level must reach
+    // the other skills too, or the card would promise a cooldown no skill gets.
+    if (Active)
+        UpdateSkillManager();
 }
 
 } // namespace Kel::Bowline

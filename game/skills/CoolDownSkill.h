@@ -5,8 +5,8 @@
 namespace Kel::Bowline {
 
 /// Shortens the cooldowns of the level's other skills: when taken it writes its percent
-/// into the skill manager's shared CoolDownPercent. Later picks raise its own percent (and
-/// its card) but do not write it again. It has no cooldown of its own.
+/// into the skill manager's shared CoolDownPercent, and so does every later level. It has no
+/// cooldown of its own.
 class CoolDownSkill : public Skills {
 public:
     /// Percent, 0 to 75.

@@ -29,10 +29,14 @@ std::string Skills::Number(float value) {
     // Zero without its sign: "-0" on a card reads as a fault.
     if (value == 0.0f || std::isnan(value))
         return "0";
-    // The shortest fixed notation that reads back as the same float: 1.2f is "1.2", not
-    // "1.20000005".
+    // Sums of steps drift (1.2 - 0.2 - 0.6 is 0.40000004): a card shows four decimals at most,
+    // in the shortest fixed notation that reads back as the same float ("1.2", not
+    // "1.20000005").
+    const auto rounded = static_cast<float>(std::round(static_cast<double>(value) * 1.0e4) / 1.0e4);
+    if (rounded == 0.0f)
+        return "0";
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const auto written = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed);
     return std::string(text, written.ptr);
 }
 

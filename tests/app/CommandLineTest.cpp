@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                      o.headless = true;
                      o.frames = 120;
                  })},
+        GoodCase{"developer's view",
+                 {"--debug", "--show-fps", "--reduced-motion"},
+                 Action::Run,
+                 With([](LaunchOptions& o) {
+                     o.debugOverlay = o.frameTimings = o.reducedMotion = true;
+                 })},
         GoodCase{"bot in the window", {"--bot"}, Action::Run, With([](LaunchOptions& o) {
                      o.bot = true;
                  })},
@@ -149,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
                       BadCase{{"--screenshot", ""}, "--screenshot"},
                       BadCase{{"--mute=yes"}, "'yes'"}, BadCase{{"--bot=fast"}, "'fast'"},
+                      BadCase{{"--debug=on"}, "'on'"}, BadCase{{"--show-fps=1"}, "'1'"},
                       BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}),
     [](const auto& info) {
         // --size 540x-960 -> size_540xminus960; an empty argument is "empty".
@@ -175,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineText, HelpNamesEveryOptionAndVersionNamesTheProgram) {
     const std::string help = CommandLine::HelpText();
-    for (const char* option :
-         {"--help", "--version", "--size", "--fullscreen", "--save-dir", "--seed", "--mute",
-          "--headless", "--bot", "--frames", "--screenshot"})
+    for (const char* option : {"--help", "--version", "--size", "--fullscreen", "--save-dir",
+                               "--seed", "--mute", "--headless", "--bot", "--frames",
+                               "--screenshot", "--debug", "--show-fps", "--reduced-motion"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(CommandLine::VersionText().starts_with("bowline "));
 }

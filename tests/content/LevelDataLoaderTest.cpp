@@ -219,10 +219,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels.json: levels[0].skills: is missing"},
         BadCase{"UnknownSkill", [](nlohmann::json& f) { Level(f)["skills"][1] = "Boomerang"; },
                 "levels.json: levels[0].skills[1]: expected one of \"BombArrow\""},
-        BadCase{"SkillWithoutBehaviour",
-                [](nlohmann::json& f) { Level(f)["skills"][0] = "ArrowRainSkill"; },
-                "levels.json: levels[0].skills[0]: a skill the game can play; \"ArrowRainSkill\" "
-                "has no behaviour yet and cannot be offered"},
+        // The turret, the saw and the arrow rain's emitter stand where the level puts them.
+        BadCase{"FieldSkillWithoutPlaces",
+                [](nlohmann::json& f) { Level(f)["skills"][0] = "TaretSkill"; },
+                "levels.json: levels[0].skillPlaces: is missing"},
+        BadCase{"FieldSkillWithoutItsPlace",
+                [](nlohmann::json& f) {
+                    Level(f)["skills"][0] = "SawSkill";
+                    Level(f)["skillPlaces"] = {{"TaretSkill", {0, 0, 10}}};
+                },
+                "levels.json: levels[0].skillPlaces.SawSkill: is missing"},
+        BadCase{"FieldSkillOffTheField",
+                [](nlohmann::json& f) {
+                    Level(f)["skills"][0] = "ArrowRainSkill";
+                    Level(f)["skillPlaces"] = {{"ArrowRainSkill", {0, 0, 40}}};
+                },
+                "levels.json: levels[0].skillPlaces.ArrowRainSkill: a place on the field"},
         BadCase{"SkillTwice", [](nlohmann::json& f) { Level(f)["skills"][2] = "BombArrow"; },
                 "levels.json: levels[0].skills[2]: \"BombArrow\" is on offer already"},
         // A pool of fewer than two skills would never finish drawing the second card.
@@ -255,6 +267,34 @@ TEST(LevelDataLoaderTest, AFileThatIsNoJsonOrIsMissingIsAnErrorNamingIt) {
     }
     std::filesystem::remove(broken);
     EXPECT_THROW(LoadLevelDataFile(broken, OneScene, Catalogue()), DataError);
+}
+
+TEST(LevelDataLoaderTest, SkillsWithAModelOnTheFieldGetTheirPlaces) {
+    nlohmann::json file = SmallFile();
+    Level(file)["skills"] = {"ArrowRainSkill", "TaretSkill", "SawSkill", "BombArrow"};
+    Level(file)["skillPlaces"] = {
+        {"ArrowRainSkill", {-4, 0, -3}}, {"TaretSkill", {5, 0, 2}}, {"SawSkill", {0, 0, 10}}};
+    const LevelData level = Load(file).at(0);
+    ASSERT_NE(level.FindPlace(SkillKind::TaretSkill), nullptr);
+    EXPECT_EQ(*level.FindPlace(SkillKind::TaretSkill), (engine::Vector3{5, 0, 2}));
+    EXPECT_EQ(*level.FindPlace(SkillKind::ArrowRainSkill), (engine::Vector3{-4, 0, -3}));
+    EXPECT_EQ(*level.FindPlace(SkillKind::SawSkill), (engine::Vector3{0, 0, 10}));
+    EXPECT_EQ(level.FindPlace(SkillKind::BombArrow), nullptr) << "an arrow skill has no model";
+}
+
+// After the first level, where the player learns to hold and release, every skill is on offer.
+TEST(LevelDataLoaderTest, EverySkillIsOnOfferAfterTheFirstLevel) {
+    const auto manager = LoadLevelManagerFile();
+    std::vector<std::string> scenes;
+    for (const auto& scene : manager->scenes)
+        scenes.push_back(scene.ScenePath());
+    const std::vector<LevelData> levels = LoadLevelDataFile(scenes, Catalogue());
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        std::set<SkillKind> offered;
+        for (const SkillData& skill : levels[i].skills)
+            offered.insert(skill.kind);
+        EXPECT_EQ(offered.size(), SkillKindNames.size()) << levels[i].scene;
+    }
 }
 
 // The game's own file: every level of the level manager is there, the first uses only the

@@ -425,6 +425,45 @@ TEST(LevelScenesTest, AScriptedPlayerWinsTheFirstLevelAndTheGameMovesToTheSecond
     EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
 }
 
+// Each skill with a model on the field, taken as the second level starts: its model shows,
+// and the level is still played to its win with it working alongside the archers.
+class LevelScenesFieldSkillTest : public ::testing::TestWithParam<SkillKind> {};
+
+TEST_P(LevelScenesFieldSkillTest, TakenAtTheStartItShowsAndTheLevelIsStillWon) {
+    PlayedGame game;
+    game.runtime.Preferences().SetInt("Level", 1);
+    engine::LogCapture log;
+    ASSERT_TRUE(game.Start());
+    Kel::Bowline::SkillManager& manager = *game.Registry()->SkillManager;
+    Kel::Bowline::Skills* skill = nullptr;
+    for (const auto& offered : manager.AllSkills)
+        if (offered && offered->Owner().Name() == SkillKindName(GetParam()))
+            skill = offered.Get();
+    ASSERT_NE(skill, nullptr) << "on offer";
+    engine::Transform* first = skill->Owner().GetTransform().ChildCount() > 0
+                                   ? skill->Owner().GetTransform().GetChild(0)
+                                   : nullptr;
+    engine::SceneObject* model = first ? &first->Owner() : nullptr;
+    ASSERT_NE(model, nullptr) << "its model stands in the level";
+    EXPECT_FALSE(model->ActiveInHierarchy()) << "switched off until taken";
+    manager.SkillActive(*skill);
+    EXPECT_TRUE(model->ActiveInHierarchy());
+
+    LevelResults results;
+    ScriptedPlayer player(game);
+    PlayToTheEnd(game, player, results, 150.0);
+    EXPECT_EQ(results.losses.count, 0) << "the archers fell";
+    EXPECT_EQ(results.wins.count, 1) << "not won";
+    EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, LevelScenesFieldSkillTest,
+                         ::testing::Values(SkillKind::ArrowRainSkill, SkillKind::TaretSkill,
+                                           SkillKind::SawSkill),
+                         [](const ::testing::TestParamInfo<SkillKind>& info) {
+                             return std::string(SkillKindName(info.param));
+                         });
+
 // Nobody shoots: the first wave takes the three archers, the level is lost, and the fail
 // panel's button plays it again with a fresh set of controllers and the archers back.
 TEST(LevelScenesTest, WhenTheLastArcherFallsTheLevelIsLostAndPlaysAgain) {

@@ -1,6 +1,7 @@
 #include "content/Stage.h"
 
 #include "content/GameScenes.h"
+#include "content/PlayedGame.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -8,6 +9,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "presentation/ChaseCam.h"
+#include "presentation/ColorController.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,26 @@ TEST_F(StageTest, TheManagerSceneHasOneMainCameraAndTheSkyBackground) {
     StartGame(runtime.Scenes());
     runtime.Step(1.0f / 60.0f);
     ExpectOneMainCameraAndOneBackground();
+}
+
+TEST_F(StageTest, TheSkyEasesThroughThePaletteAndMovesOnWhenALevelLoads) {
+    Testing::PlayedGame game;
+    ASSERT_TRUE(game.Start());
+    ColorController* sky = game.runtime.Scenes().FindFirst<ColorController>();
+    ASSERT_NE(sky, nullptr);
+    ASSERT_GE(sky->colors.size(), 2u);
+    // Reset starts the cycle before its first set; the first level's loading moved it on.
+    EXPECT_EQ(sky->bgIndexFrom, 1);
+    const auto* background = sky->backgroundMat.get();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(*background->GetColour("_TopColor"), sky->bgTopColor);
+    EXPECT_EQ(*background->GetColour("_BottomColor"), sky->bgBottomColor);
+    // A steady camera: it rests on its anchor and only shakes when the game asks.
+    const Kel::Utility::ChaseCam* cam = game.runtime.Scenes().FindFirst<Kel::Utility::ChaseCam>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LE(cam->shakeDuration, 0.0f);
+    EXPECT_LT(engine::Vector3::Distance(cam->GetTransform().Position(), cam->moveTo[0]->Position()),
+              1e-4f);
 }
 
 TEST_F(StageTest, TheCameraSeesTheArchersLowAndTheEnemiesComingFromFarAbove) {

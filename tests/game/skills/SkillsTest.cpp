@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NumberCase{"Whole", 150.0f, "150"}, NumberCase{"Half", 2.5f, "2.5"},
                       NumberCase{"NotExactInBinary", 1.2f, "1.2"}, NumberCase{"Zero", 0.0f, "0"},
                       NumberCase{"NegativeZero", -0.0f, "0"}, NumberCase{"Negative", -2.0f, "-2"},
-                      NumberCase{"Small", 0.05f, "0.05"}, NumberCase{"Large", 1.0e7f, "10000000"}),
+                      NumberCase{"Small", 0.05f, "0.05"}, NumberCase{"Large", 1.0e7f, "10000000"},
+                      NumberCase{"StepsSummed", 1.2f - 0.2f - 0.6f, "0.4"}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 TEST(SkillsTest, TheUpdateValuesRepeatFromTheirStartOnceTheLevelPassesTheirLength) {
@@ -98,7 +99,8 @@ TEST_F(SkillValuesTest,
     EXPECT_FLOAT_EQ(cooldown->TargetProgressImage->FillAmount(), 0.0f) << "no cooldown of its own";
     level.manager->SkillActive(*cooldown);
     EXPECT_FLOAT_EQ(cooldown->coolDownPercent, 75.0f);
-    EXPECT_FLOAT_EQ(level.manager->CoolDownPercent, 45.0f) << "upgrades are not written";
+    EXPECT_FLOAT_EQ(level.manager->CoolDownPercent, 75.0f)
+        << "every level reaches the other skills";
 
     cooldown->Update1Values = {-100};
     cooldown->SkillUpdate();

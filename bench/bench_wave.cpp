@@ -68,6 +68,12 @@ public:
     }
 };
 
+/// Kills throw money and level-ups offer cards; this level has no money or skill manager.
+bool Explained(const std::string& error) {
+    return error.find("there is no money manager") != std::string::npos ||
+           error.find("there is no skill manager") != std::string::npos;
+}
+
 class WaveBench {
 public:
     /// `arrowsMeetArrows`: leave the arrows on the default layer, where they touch each other.
@@ -140,8 +146,7 @@ public:
         ReturnSpentEffects();
         level.listener->deadCounter = 0; // the wave never ends
         for (const auto& line : log.Lines())
-            if (line.level == engine::LogLevel::Error &&
-                line.text.find("there is no money manager") == std::string::npos &&
+            if (line.level == engine::LogLevel::Error && !Explained(line.text) &&
                 unexpected.empty())
                 unexpected = line.text;
         log.Clear();

@@ -6,6 +6,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -233,7 +234,7 @@ float Bot::AimDepth(const PlayerShotController& shots, const EnemyBase& enemy) c
 EnemyBase* Bot::MostDangerousEnemy() const {
     EnemyBase* nearest = nullptr;
     float nearestZ = 0.0f;
-    for (EnemyBase* enemy : runtime_.Scenes().FindAll<EnemyBase>()) {
+    for (EnemyBase* enemy : engine::LiveList<EnemyBase>::All()) {
         // Attacking enemies take no harm, and pooled ones wait out of play.
         if (!enemy->Live || enemy->immortal)
             continue;
@@ -279,7 +280,7 @@ void Bot::TapTheShownPanelButton() {
 }
 
 bool Bot::TapTheAdCloseButton() {
-    const auto* view = runtime_.Scenes().FindFirst<engine::SimulatedAdView>();
+    const auto* view = engine::LiveList<engine::SimulatedAdView>::First();
     engine::Button* close = view ? view->CloseButton() : nullptr;
     if (!close || !close->Owner().ActiveInHierarchy() || !close->Interactable())
         return false;

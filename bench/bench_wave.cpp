@@ -6,7 +6,8 @@
 // dying, or came close to the archers, are spawned again at the far end, arrows that left
 // the air are refired from the pool, spent effects and loose arrows go back to their pools.
 // Arrows fly on a layer of their own that does not meet itself, as a volley never hits
-// itself; the same frame is also measured with every arrow's trigger meeting every other.
+// itself; the same frame is also measured with every arrow's trigger meeting every other,
+// and over a sweep of enemies (50 to 1,600) and arrows (500 to 8,000) for the curve.
 #include "game/TestLevelParts.h"
 #include "game/archery/ArcheryFixture.h"
 #include "game/enemies/EnemyLevel.h"
@@ -67,11 +68,19 @@ public:
     }
 };
 
+/// Kills throw money and level-ups offer cards; this level has no money or skill manager.
+bool Explained(const std::string& error) {
+    return error.find("there is no money manager") != std::string::npos ||
+           error.find("there is no skill manager") != std::string::npos;
+}
+
 class WaveBench {
 public:
     /// `arrowsMeetArrows`: leave the arrows on the default layer, where they touch each other.
-    explicit WaveBench(bool arrowsMeetArrows)
-        : arrowLayer(arrowsMeetArrows ? 0 : ArrowLayer), random(23) {
+    explicit WaveBench(bool arrowsMeetArrows, int enemyCount = EnemyCount,
+                       int arrowsInFlight = ArrowsInFlight)
+        : arrowsInFlight_(arrowsInFlight), arrowLayer(arrowsMeetArrows ? 0 : ArrowLayer),
+          random(23) {
         // The game's own silent device: the fixture's recording one keeps every voice forever.
         level.archers.harness.runtime.SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
         BuildPools();
@@ -83,7 +92,7 @@ public:
         level.listener->moneyExplosionManager = money;
         for (const auto& block : level.archers.archers->archerBlocks)
             shotStarts.push_back(block->ShotStartPosition.Get());
-        for (int i = 0; i < EnemyCount; ++i) {
+        for (int i = 0; i < enemyCount; ++i) {
             CountedEnemy* enemy = level.AddEnemy<CountedEnemy>({0.0f, 0.0f, 100.0f}, EnemyHealth);
             // The body's hit box stands on the ground around the point arrows home on.
             auto* box = static_cast<engine::BoxCollider*>(enemy->myCollider.Get());
@@ -132,13 +141,12 @@ public:
                 arrow->Owner().SetActive(false);
             }
         }
-        for (; flying < ArrowsInFlight; ++flying)
+        for (; flying < arrowsInFlight_; ++flying)
             Fire();
         ReturnSpentEffects();
         level.listener->deadCounter = 0; // the wave never ends
         for (const auto& line : log.Lines())
-            if (line.level == engine::LogLevel::Error &&
-                line.text.find("there is no money manager") == std::string::npos &&
+            if (line.level == engine::LogLevel::Error && !Explained(line.text) &&
                 unexpected.empty())
                 unexpected = line.text;
         log.Clear();
@@ -180,8 +188,10 @@ private:
                                ? Kel::Bowline::Testing::ArcheryWorld::ArrowTemplate()
                                : sources.templates.at(name);
                 },
-                [](PoolID kind) {
-                    return kind == PoolID::Arrow ? 4000 : kind == PoolID::ArrowHit ? 2000 : 16;
+                [this](PoolID kind) {
+                    return kind == PoolID::Arrow      ? 2 * arrowsInFlight_
+                           : kind == PoolID::ArrowHit ? arrowsInFlight_
+                                                      : 16;
                 }),
             "ArrowPools");
         poolParent = arrowPools->poolParent.Get();
@@ -237,6 +247,7 @@ private:
         }
     }
 
+    int arrowsInFlight_ = ArrowsInFlight;
     int arrowLayer = 0;
     engine::LogCapture log; // before the level: it outlives every message of the level
     EnemyLevel level;
@@ -250,8 +261,9 @@ private:
     std::unordered_map<ArrowController*, std::size_t> known;
 };
 
-void RunWave(benchmark::State& state, bool arrowsMeetArrows) {
-    WaveBench bench(arrowsMeetArrows);
+void RunWave(benchmark::State& state, bool arrowsMeetArrows, int enemyCount = EnemyCount,
+             int arrowsInFlight = ArrowsInFlight) {
+    WaveBench bench(arrowsMeetArrows, enemyCount, arrowsInFlight);
     // Ten seconds of play: the flights, deaths and effects reach their steady numbers.
     for (int i = 0; i < 500; ++i) {
         bench.KeepSteady();
@@ -274,6 +286,10 @@ void RunWave(benchmark::State& state, bool arrowsMeetArrows) {
     state.counters["enemies alive"] = alive / frames;
     state.counters["arrows in flight"] = flying / frames;
     state.counters["contacts/frame"] = static_cast<double>(CountedEnemy::contacts) / frames;
+    // Time per arrow asked to fly, so the curve shows whether arrows cost more in a crowd.
+    state.counters["s/arrow"] = benchmark::Counter(static_cast<double>(arrowsInFlight),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void FrameOfAFullWave(benchmark::State& state) {
@@ -287,5 +303,24 @@ void FrameOfAFullWaveWithArrowsMeetingArrows(benchmark::State& state) {
     RunWave(state, true);
 }
 BENCHMARK(FrameOfAFullWaveWithArrowsMeetingArrows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The curve: arguments are enemies and arrows asked to fly. Enemies swept at 2,000 arrows,
+// arrows swept at 200 enemies.
+void FrameOfAWaveSwept(benchmark::State& state) {
+    RunWave(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(FrameOfAWaveSwept)
+    ->ArgNames({"enemies", "arrows"})
+    ->Args({50, 2000})
+    ->Args({400, 2000})
+    ->Args({800, 2000})
+    ->Args({1600, 2000})
+    ->Args({200, 500})
+    ->Args({200, 1000})
+    ->Args({200, 2000})
+    ->Args({200, 4000})
+    ->Args({200, 8000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace

@@ -22,8 +22,31 @@ constexpr int Side = 256;
 constexpr float Pi = 3.14159265f;
 
 // Shapes are signed distances in pixels, negative inside; the icon is painted layer over
-// layer with one pixel of smooth edge.
-using Distance = std::function<float(Vector2)>;
+// layer with one pixel of smooth edge. Each shape keeps a box outside which its distance is
+// at least one pixel, so a layer is only asked about the pixels it can cover.
+struct Distance {
+    std::function<float(Vector2)> distance;
+    Vector2 low;
+    Vector2 high;
+
+    float operator()(Vector2 p) const { return distance(p); }
+    bool Near(Vector2 p) const {
+        return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+    }
+};
+
+/// The box around points, widened by `margin` plus a pixel to spare.
+Distance Around(std::function<float(Vector2)> distance, const std::vector<Vector2>& points,
+                float margin) {
+    Vector2 low = points.front();
+    Vector2 high = points.front();
+    for (Vector2 point : points) {
+        low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+    }
+    const float pad = margin + 1;
+    return {std::move(distance), {low.x - pad, low.y - pad}, {high.x + pad, high.y + pad}};
+}
 
 struct Layer {
     Distance shape;
@@ -35,11 +58,12 @@ float Length(Vector2 v) {
 }
 
 Distance Disc(Vector2 centre, float radius) {
-    return [=](Vector2 p) { return Length(p - centre) - radius; };
+    return Around([=](Vector2 p) { return Length(p - centre) - radius; }, {centre}, radius);
 }
 
 Distance Ring(Vector2 centre, float radius, float width) {
-    return [=](Vector2 p) { return std::fabs(Length(p - centre) - radius) - width / 2; };
+    return Around([=](Vector2 p) { return std::fabs(Length(p - centre) - radius) - width / 2; },
+                  {centre}, radius + width / 2);
 }
 
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
@@ -52,32 +76,39 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }
 
 Distance Stroke(std::vector<Vector2> points, float width) {
-    return [points = std::move(points), width](Vector2 p) {
-        float nearest = 1e9f;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i)
-            nearest = std::min(nearest, SegmentDistance(p, points[i], points[i + 1]));
-        return nearest - width / 2;
-    };
+    return Around(
+        [points, width](Vector2 p) {
+            float nearest = 1e9f;
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                nearest = std::min(nearest, SegmentDistance(p, points[i], points[i + 1]));
+            return nearest - width / 2;
+        },
+        points, width / 2);
 }
 
 // A filled polygon (any winding): the distance to its edges, negative inside.
 Distance Polygon(std::vector<Vector2> points) {
-    return [points = std::move(points)](Vector2 p) {
-        float nearest = 1e9f;
-        bool inside = false;
-        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            nearest = std::min(nearest, SegmentDistance(p, points[j], points[i]));
-            const Vector2 a = points[i];
-            const Vector2 b = points[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-        return inside ? -nearest : nearest;
-    };
+    return Around(
+        [points](Vector2 p) {
+            float nearest = 1e9f;
+            bool inside = false;
+            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                nearest = std::min(nearest, SegmentDistance(p, points[j], points[i]));
+                const Vector2 a = points[i];
+                const Vector2 b = points[j];
+                if ((a.y > p.y) != (b.y > p.y) &&
+                    p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
+            return inside ? -nearest : nearest;
+        },
+        points, 0);
 }
 
 Distance Union(Distance a, Distance b) {
-    return [=](Vector2 p) { return std::min(a(p), b(p)); };
+    const Vector2 low{std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y)};
+    const Vector2 high{std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y)};
+    return {[=](Vector2 p) { return std::min(a(p), b(p)); }, low, high};
 }
 
 Color Over(Color under, Color over) {
@@ -102,6 +133,8 @@ std::shared_ptr<const engine::Sprite> Paint(const std::string& name, Color badge
             const Vector2 p{x + 0.5f, y + 0.5f};
             Color pixel{0, 0, 0, 0};
             for (const Layer& layer : all) {
+                if (!layer.shape.Near(p))
+                    continue;
                 const float coverage = std::clamp(0.5f - layer.shape(p), 0.0f, 1.0f);
                 if (coverage > 0)
                     pixel = Over(pixel, {layer.colour.r, layer.colour.g, layer.colour.b,

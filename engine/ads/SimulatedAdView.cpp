@@ -2,6 +2,7 @@
 
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -72,12 +73,14 @@ void SimulatedAdView::OnCreate() {
 }
 
 void SimulatedAdView::OnEnable() {
+    LiveList<SimulatedAdView>::Add(*this);
     if (Canvas* canvas = canvas_.Get())
         canvas->SetEnabled(true);
     Mirror();
 }
 
 void SimulatedAdView::OnDisable() {
+    LiveList<SimulatedAdView>::Remove(*this);
     // A disabled canvas is neither drawn nor given the pointer.
     if (Canvas* canvas = canvas_.Get())
         canvas->SetEnabled(false);

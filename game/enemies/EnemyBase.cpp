@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/timers/TimerManager.h"
@@ -55,12 +56,14 @@ engine::TimerManager& Timers() {
 } // namespace
 
 void EnemyBase::OnEnable() {
+    engine::LiveList<EnemyBase>::Add(*this);
     if (!audioManager)
         if (Managers::MainManager* main = Managers::MainManager::Instance())
             audioManager = main->AudioManager();
 }
 
 void EnemyBase::OnDisable() {
+    engine::LiveList<EnemyBase>::Remove(*this);
     TweenKill();
 }
 

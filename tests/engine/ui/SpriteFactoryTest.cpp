@@ -61,6 +61,24 @@ TEST(SpriteFactory, RoundedRectFillsAllButItsCorners) {
     EXPECT_FLOAT_EQ(AlphaAt(pill, 3, 3), 0.0f);
 }
 
+TEST(SpriteFactory, EqualRequestsShareOnePaintingAndAnyDifferenceGetsItsOwn) {
+    const auto plate = SpriteFactory::RoundedRect(120, 60, 14.0f, Color::Red());
+    EXPECT_EQ(SpriteFactory::RoundedRect(120, 60, 14.0f, Color::Red()), plate);
+    // Same size and colour, other corners: a sprite of its own, painted differently.
+    const auto rounder = SpriteFactory::RoundedRect(120, 60, 20.0f, Color::Red());
+    EXPECT_NE(rounder, plate);
+    EXPECT_NE(rounder->GetTexture()->Pixels(), plate->GetTexture()->Pixels());
+    const auto blue = SpriteFactory::RoundedRect(120, 60, 14.0f, Color::Blue());
+    EXPECT_NE(blue, plate);
+    EXPECT_EQ(blue->GetTexture()->Pixel(60, 30), Color::Blue());
+    // Radii that round to the same texture side still paint their own ring.
+    const auto thin = SpriteFactory::Ring(29.0f, 30.0f);
+    const auto thick = SpriteFactory::Ring(10.0f, 30.0f);
+    EXPECT_NE(thin->GetTexture()->Pixels(), thick->GetTexture()->Pixels());
+    EXPECT_NE(SpriteFactory::Circle(20.0f), SpriteFactory::Circle(19.75f));
+    EXPECT_NE(SpriteFactory::Cross(64), SpriteFactory::Cross(65));
+}
+
 TEST(SpriteFactory, IconsDrawTheirShapeAndLeaveTheRestClear) {
     struct Case {
         const char* name;

@@ -113,6 +113,9 @@ TEST_F(LiveListTest, ChangesMadeFromCallbacksAreSeenByTheList) {
     b->onEnable = [&] { a->SetEnabled(false); };
     b->SetEnabled(true);
     EXPECT_EQ(Live(), (std::vector<Listed*>{spawned, b}));
+    // The callbacks hold this test's locals; the runtime's shut-down must not run them.
+    for (Listed* listed : {a, b, spawned})
+        listed->onEnable = listed->onDisable = listed->onFrame = nullptr;
 }
 
 TEST(LiveListShutdownTest, EmptiesWhenTheRuntimeShutsDown) {

@@ -23,13 +23,10 @@ namespace engine {
 Runtime* Runtime::current_ = nullptr;
 
 Runtime::Runtime()
-    : ownedLinks_(std::make_unique<ObjectLinks>()),
-      ownedComponents_(std::make_unique<ComponentRegistry>()),
-      ownedRoutines_(std::make_unique<RoutineScheduler>(time_)),
-      ownedTimers_(std::make_unique<TimerManager>(*ownedLinks_)),
-      ownedTweens_(std::make_unique<TweenManager>(*ownedLinks_)), links_(*ownedLinks_),
-      components_(*ownedComponents_), routines_(*ownedRoutines_), timers_(*ownedTimers_),
-      tweens_(*ownedTweens_) {
+    : links_(std::make_unique<ObjectLinks>()), components_(std::make_unique<ComponentRegistry>()),
+      routines_(std::make_unique<RoutineScheduler>(time_)),
+      timers_(std::make_unique<TimerManager>(*links_)),
+      tweens_(std::make_unique<TweenManager>(*links_)) {
     if (current_)
         Log::Error("a second Runtime was created while another exists; the new one is current");
     previous_ = current_;
@@ -84,19 +81,19 @@ void Runtime::Step(float realDelta) {
     // 2. Fixed steps of game time; the trigger contacts of each are handed out after it.
     RunPhysicsSteps();
     // 3. The frame.
-    components_.StartPending();
-    components_.Frame();
-    routines_.ResumeFrameWaits();
-    timers_.Advance(time_.gameTime_);
-    tweens_.Advance(TweenUpdate::GameTime, time_.frameDelta_);
-    tweens_.Advance(TweenUpdate::RealTime, time_.realDelta_);
+    components_->StartPending();
+    components_->Frame();
+    routines_->ResumeFrameWaits();
+    timers_->Advance(time_.gameTime_);
+    tweens_->Advance(TweenUpdate::GameTime, time_.frameDelta_);
+    tweens_->Advance(TweenUpdate::RealTime, time_.realDelta_);
     DeliverAdCallbacks();
-    components_.LateFrame();
+    components_->LateFrame();
     scenes_.CompleteOperations(time_.frameCount_);
     // 4. The end of the frame.
     if (render_)
         render_();
-    routines_.ResumeEndOfFrameWaits();
+    routines_->ResumeEndOfFrameWaits();
     FlushDestroys();
 }
 
@@ -108,9 +105,9 @@ void Runtime::RunPhysicsSteps() {
         time_.physicsAccumulator_ -= step;
         time_.physicsTime_ += step;
         time_.inPhysicsStep_ = true;
-        components_.StartPending();
-        components_.PhysicsStep();
-        tweens_.Advance(TweenUpdate::Physics, time_.physicsStep_);
+        components_->StartPending();
+        components_->PhysicsStep();
+        tweens_->Advance(TweenUpdate::Physics, time_.physicsStep_);
         physics_->Simulate(time_.physicsStep_);
         DeliverTriggerContacts();
         time_.inPhysicsStep_ = false;
@@ -189,11 +186,11 @@ void Runtime::WhenHierarchyUnlocked(std::function<void()> action) {
 }
 
 void Runtime::NotifyDeactivated(const SceneObject& object) {
-    links_.Deactivated(object);
+    links_->Deactivated(object);
 }
 
 void Runtime::NotifyDestroyed(const SceneObject& object) {
-    links_.Destroyed(object);
+    links_->Destroyed(object);
 }
 
 HierarchyLock::HierarchyLock() {

@@ -41,13 +41,13 @@ public:
 
     Time& GetTime() { return time_; }
     SceneManager& Scenes() { return scenes_; }
-    RoutineScheduler& Routines() { return routines_; }
-    TimerManager& Timers() { return timers_; }
-    TweenManager& Tweens() { return tweens_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    TimerManager& Timers() { return *timers_; }
+    TweenManager& Tweens() { return *tweens_; }
     PointerInput& Pointer() { return pointer_; }
-    ComponentRegistry& Components() { return components_; }
+    ComponentRegistry& Components() { return *components_; }
     /// Which timers and tweens end with which object.
-    ObjectLinks& Links() { return links_; }
+    ObjectLinks& Links() { return *links_; }
 
     /// The runtime's own physics world, stepped in phase 2 unless replaced.
     PhysicsWorld& Physics() { return *world_; }
@@ -104,18 +104,14 @@ private:
 
     Time time_;
     // The engine's own machinery lives behind pointers, so that this header needs only its
-    // names; the references read as the parts themselves in the frame code.
-    std::unique_ptr<ObjectLinks> ownedLinks_;
-    std::unique_ptr<ComponentRegistry> ownedComponents_;
-    std::unique_ptr<RoutineScheduler> ownedRoutines_;
-    std::unique_ptr<TimerManager> ownedTimers_;
-    std::unique_ptr<TweenManager> ownedTweens_;
-    ObjectLinks& links_;
-    ComponentRegistry& components_;
+    // names.
+    std::unique_ptr<ObjectLinks> links_;
+    std::unique_ptr<ComponentRegistry> components_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TimerManager> timers_;
+    std::unique_ptr<TweenManager> tweens_;
+    // After the machinery, so that it is torn down first.
     SceneManager scenes_;
-    RoutineScheduler& routines_;
-    TimerManager& timers_;
-    TweenManager& tweens_;
     PointerInput pointer_;
     std::unique_ptr<PhysicsWorld> world_;
     PhysicsSimulation* physics_ = nullptr;

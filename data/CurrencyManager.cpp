@@ -6,6 +6,7 @@
 #include "core/MainManager.h"
 #include "engine/core/Log.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Kel::Managers {
@@ -61,10 +62,9 @@ Currencies::Currency* CurrencyManager::Find(std::int32_t currencyId) {
 }
 
 std::optional<std::int32_t> CurrencyManager::Balance(std::int32_t currencyId) const {
-    const Currencies::Currency* currency = const_cast<CurrencyManager*>(this)->Find(currencyId);
-    if (!currency)
+    if (currencyId < 0 || static_cast<std::size_t>(currencyId) >= currencies.size())
         return std::nullopt;
-    return currency->currencyAmount;
+    return currencies[static_cast<std::size_t>(currencyId)].currencyAmount;
 }
 
 } // namespace Kel::Managers

@@ -43,6 +43,12 @@ void GameLoop::HandleEvent(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        // Escape leaves like the window's close button: every saved value is already
+        // committed when it is written, so nothing is lost by stopping here.
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+            quit_ = true;
+            return;
+        }
         // The developer's switches: F2 the frame timings, F3 the debug overlay.
         if (event.key.keysym.sym == SDLK_F2)
             DisplayOptions::Current().frameTimings = !DisplayOptions::Current().frameTimings;

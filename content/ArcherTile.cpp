@@ -1,6 +1,7 @@
 #include "content/ArcherTile.h"
 
 #include "content/LevelLayout.h"
+#include "content/ModelParts.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/VertexAnimator.h"
 #include "engine/math/Color.h"
@@ -149,6 +150,8 @@ void AddPieces(engine::SceneObject& tileObject, Kel::Bowline::ArcherBlock& block
 void AddArcher(engine::SceneObject& open, Kel::Bowline::ArcherBlock& block, const Looks& looks) {
     // The animator's object is the one that shrinks on death and grows on a revive.
     engine::SceneObject* animated = engine::CreateObject("Archer", &open.GetTransform());
+    // Under the animator's object: a fallen archer's shadow shrinks away with it.
+    AddGroundShadow(animated->GetTransform(), 0.9f);
     engine::SceneObject* archer = engine::CreateObject("Figure", &animated->GetTransform());
     archer->GetTransform().SetLocalScale(engine::Vector3::One() * FigureScale);
     block.characterMeshRenderer =

@@ -55,13 +55,16 @@ std::shared_ptr<const engine::AnimationClip> EmptyClip() {
 }
 
 void BuildCounter(engine::SceneObject& root) {
+    // The counter fills its plate, which widens with the amount.
     auto* rect = root.AddComponent<engine::RectTransform>();
-    rect->SetSizeDelta({300, 90});
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, -10});
 
     engine::SceneObject* icon = engine::CreateObject(IconPart, &root.GetTransform());
     auto* iconRect = icon->AddComponent<engine::RectTransform>();
     iconRect->SetAnchors({0, 0.5f}, {0, 0.5f});
     iconRect->SetPivot({0, 0.5f});
+    iconRect->SetAnchoredPosition({10, 0});
     iconRect->SetSizeDelta({80, 80});
     auto* image = icon->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
@@ -69,10 +72,11 @@ void BuildCounter(engine::SceneObject& root) {
     engine::SceneObject* amount = engine::CreateObject(AmountPart, &root.GetTransform());
     auto* amountRect = amount->AddComponent<engine::RectTransform>();
     amountRect->SetAnchors({0, 0}, {1, 1});
-    amountRect->SetSizeDelta({-100, 0});
+    amountRect->SetSizeDelta({-120, 0});
     amountRect->SetAnchoredPosition({50, 0});
     auto* text = amount->AddComponent<engine::Text>();
-    text->SetFontSize(64);
+    text->SetFontSize(56);
+    text->SetShrinkToFit(true);
     text->SetBold(true);
     text->SetAlignment(engine::Text::Alignment::MiddleLeft);
     text->SetRaycastTarget(false);

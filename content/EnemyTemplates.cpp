@@ -448,6 +448,7 @@ void BuildEnemy(engine::SceneObject& root, const EnemyData& data, const EnemyKit
     enemy.otherDeadArcherCount = data.otherDeadArcherCount;
     root.GetTransform().SetLocalScale(Vector3::One() * data.startScale);
 
+    AddGroundShadow(root.GetTransform(), 1.1f);
     engine::SceneObject* meshParent = AddPart(root.GetTransform(), "Mesh", Vector3::Zero());
     enemy.MeshParent = &meshParent->GetTransform();
     auto* animator = meshParent->AddComponent<engine::VertexAnimator>();

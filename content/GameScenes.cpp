@@ -65,7 +65,8 @@ void AddSprites(AssetSources& sources) {
 }
 
 // Money rewards: the "+N$" labels and the collectables over the level, flying to the money
-// counter's corner. Three of each: more rewards than that at once reuse them in turn.
+// counter's corner. Eight of each: a volley that kills a row at once gets a label per kill;
+// more rewards than that at once reuse them in turn.
 Kel::Bowline::MoneyManager* AddMoneyRewards(engine::SceneObject& root,
                                             const std::shared_ptr<const engine::Sprite>& money) {
     engine::SceneObject* canvas = engine::CreateObject("Money Canvas", &root.GetTransform());
@@ -76,7 +77,7 @@ Kel::Bowline::MoneyManager* AddMoneyRewards(engine::SceneObject& root,
     counterRect->SetAnchors({1, 1}, {1, 1});
     counterRect->SetAnchoredPosition({-160, -90});
     manager->targetTransform = &counter->GetTransform();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 8; ++i) {
         engine::SceneObject* label =
             engine::CreateObject("Dollar Text " + std::to_string(i), &canvas->GetTransform());
         label->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 90});

@@ -7,8 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FitWidthToText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LevelInfoPanel.h"
@@ -24,6 +26,7 @@
 #include "ui/MenuManager.h"
 #include "ui/WinPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -62,6 +65,24 @@ protected:
     void OnLateFrame() override {
         if (auto* rect = Owner().GetComponent<engine::RectTransform>())
             rect->SetHeight(rect->Width());
+    }
+};
+
+// The open circle must clear the window's corners whatever its shape, and the closed cover
+// must reach them: the frame of the circle grows with the window's diagonal (the play area
+// is centred in the window, so its centre is the window's).
+class CoverWindow final : public engine::Component {
+public:
+    float openSize = 1.0f;
+
+protected:
+    void OnLateFrame() override {
+        const engine::Canvas* canvas = engine::RectTransform::CanvasOf(Owner());
+        if (!canvas || !(canvas->ScaleFactor() > 0.0f) || !(openSize > 0.0f))
+            return;
+        const engine::Vector2 window = engine::Screen::Size() / canvas->ScaleFactor();
+        const float scale = std::max(1.0f, window.Magnitude() / openSize * 1.02f);
+        GetTransform().SetLocalScale({scale, scale, 1.0f});
     }
 };
 
@@ -164,22 +185,73 @@ SceneObject* AddCanvas(engine::Scene& scene, const char* name, int sortOrder) {
     return object;
 }
 
-// The level numbers at the top: this level in gold, a track, the next one in pale.
-void AddLevelNumbers(Kel::Managers::Menu::GamePanel& panel) {
-    SceneObject* bar = Ui("Level Numbers", panel.Owner(), At(0.5f, 1.0f, {0, -110}, {380, 120}));
-    AddImage(*Ui("Track", *bar, At(0.5f, 0.5f, {}, {240, 26})), Rounded({240, 26}, 13), Plate);
-    const auto disc = engine::SpriteFactory::Circle(60);
-    SceneObject* current = Ui("Level", *bar, At(0.0f, 0.5f, {60, 0}, {120, 120}));
-    AddImage(*current, disc, Gold);
-    panel.levelText = AddText(*Ui("Number", *current, Fill()), "1", 60, Ink);
-    SceneObject* next = Ui("Next Level", *bar, At(1.0f, 0.5f, {-60, 0}, {104, 104}));
-    AddImage(*next, disc, Pale);
-    panel.nextLevelText = AddText(*Ui("Number", *next, Fill()), "2", 52, Ink);
+// A plate with round ends whose width may grow: two discs for the ends and a block between.
+SceneObject* AddStadium(const std::string& name, SceneObject& parent, const Box& box,
+                        Color colour) {
+    SceneObject* plate = Ui(name, parent, box);
+    const float height = box.size.y;
+    const auto end = engine::SpriteFactory::Circle(height / 2);
+    AddImage(*Ui("Middle", *plate, {{0, 0}, {1, 1}, {}, {-height, 0}, {0.5f, 0.5f}}), nullptr,
+             colour);
+    // Half discs each, so that a see-through plate is not darker where the parts would meet.
+    for (const bool left : {true, false}) {
+        const float x = left ? 0.0f : 1.0f;
+        engine::Image* cap = AddImage(*Ui(left ? "Left End" : "Right End", *plate,
+                                          {{x, 0.5f}, {x, 0.5f}, {}, {height, height}, {x, 0.5f}}),
+                                      end, colour);
+        cap->SetType(engine::Image::Type::Filled);
+        cap->SetFillMethod(engine::Image::FillMethod::Horizontal);
+        cap->SetFillOrigin(left ? engine::Image::FillOrigin::Left
+                                : engine::Image::FillOrigin::Right);
+        cap->SetFillAmount(0.5f);
+    }
+    return plate;
 }
+
+// A number on a plate that widens with it, from a disc to a pill: the text shrinks only if
+// the estimate ever falls short.
+engine::Text* AddNumberPlate(const std::string& name, SceneObject& parent, const Box& box,
+                             Color colour, float fontSize, float maxWidth) {
+    SceneObject* plate = AddStadium(name, parent, box, colour);
+    engine::Text* number = AddText(*Ui("Number", *plate, Fill()), "1", fontSize, Ink);
+    number->SetShrinkToFit(true);
+    auto* fit = plate->AddComponent<engine::FitWidthToText>();
+    fit->text = number;
+    fit->padding = fontSize * 0.6f;
+    fit->minWidth = box.size.x;
+    fit->maxWidth = maxWidth;
+    return number;
+}
+
+// The top row, left to right: the vibration button, the level numbers (this level in gold, a
+// track, the next one in pale) and the money. The discs grow inwards over the track and the
+// money grows to the left, so five-digit levels and seven-digit money never meet.
+constexpr float LevelBarLeft = 185.0f;
+constexpr float LevelBarWidth = 440.0f;
+constexpr float MoneyMinWidth = 300.0f;
+constexpr float MoneyMaxWidth = 440.0f;
+constexpr float MoneyFontSize = 56.0f;
+constexpr float TopRowY = -110.0f;
+
+void AddLevelNumbers(Kel::Managers::Menu::GamePanel& panel) {
+    SceneObject* bar =
+        Ui("Level Numbers", panel.Owner(),
+           {{0, 1}, {0, 1}, {LevelBarLeft, TopRowY}, {LevelBarWidth, 120}, {0.0f, 0.5f}});
+    AddImage(*Ui("Track", *bar, At(0.5f, 0.5f, {}, {300, 26})), Rounded({300, 26}, 13), Plate);
+    panel.levelText = AddNumberPlate(
+        "Level", *bar, {{0, 0.5f}, {0, 0.5f}, {}, {120, 120}, {0, 0.5f}}, Gold, 60, 250);
+    panel.nextLevelText = AddNumberPlate(
+        "Next Level", *bar, {{1, 0.5f}, {1, 0.5f}, {}, {104, 104}, {1, 0.5f}}, Pale, 52, 190);
+}
+
+// The player's level and the wave share the bottom edge, under the archers' tiles: at the
+// top they would hide the row where enemies come in and the far end of the marker's sweep.
+constexpr Vector2 ProgressBarSize{500, 44};
+constexpr float ProgressBarY = 40.0f;
 
 // A horizontal bar with a label on it, for the player's level and the wave.
 engine::Image* AddProgressBar(SceneObject& group, Color fill, engine::Text*& label) {
-    const Vector2 size{560, 48};
+    const Vector2 size = ProgressBarSize;
     SceneObject* bar = Ui("Bar", group, At(0.5f, 0.5f, {}, size));
     AddImage(*bar, Rounded(size, 24), Plate);
     SceneObject* fillObject = Ui("Fill", *bar, Fill());
@@ -188,7 +260,8 @@ engine::Image* AddProgressBar(SceneObject& group, Color fill, engine::Text*& lab
     image->SetFillMethod(engine::Image::FillMethod::Horizontal);
     image->SetFillOrigin(engine::Image::FillOrigin::Left);
     image->SetFillAmount(0.0f);
-    label = AddText(*Ui("Label", *bar, Fill()), "", 34, White);
+    label = AddText(*Ui("Label", *bar, Fill()), "", 30, White);
+    label->SetShrinkToFit(true);
     return image;
 }
 
@@ -200,13 +273,14 @@ Kel::Bowline::LevelInfoPanel* AddLevelInfo(SceneObject& gamePanel) {
     info->chapterText = chapter;
     info->levelLoadedOpenObjects.emplace_back(chapter->Owner().Parent());
 
-    SceneObject* level = Ui("Player Level", *object, At(0.5f, 1.0f, {0, -240}, {560, 48}));
+    SceneObject* level =
+        Ui("Player Level", *object, At(0.25f, 0.0f, {10, ProgressBarY}, ProgressBarSize));
     info->LevelParent = &level->GetTransform();
     engine::Text* levelLabel = nullptr;
     info->LevelProgressImage = AddProgressBar(*level, {0.45f, 0.8f, 1.0f, 1.0f}, levelLabel);
     info->LevelText = levelLabel;
 
-    SceneObject* wave = Ui("Wave", *object, At(0.5f, 1.0f, {0, -305}, {560, 48}));
+    SceneObject* wave = Ui("Wave", *object, At(0.75f, 0.0f, {-10, ProgressBarY}, ProgressBarSize));
     info->WaveParent = &wave->GetTransform();
     engine::Text* waveLabel = nullptr;
     info->WaveProgressImage = AddProgressBar(*wave, Loss, waveLabel);
@@ -261,8 +335,14 @@ Kel::Managers::Menu::GamePanel* AddGamePanel(SceneObject& canvas) {
     panel->vibImage =
         AddImage(*Ui("Icon", *vibration, At(0.5f, 0.5f, {}, {88, 88})), nullptr, White);
 
-    SceneObject* currencies = Ui("Currencies", root, At(1.0f, 1.0f, {-160, -110}, {300, 100}));
-    AddImage(*currencies, Rounded({300, 100}, 50), Plate);
+    SceneObject* currencies =
+        AddStadium("Currencies", root,
+                   {{1, 1}, {1, 1}, {-10, TopRowY}, {MoneyMinWidth, 100}, {1, 0.5f}}, Plate);
+    // The counters come later, under this plate; it follows the first one's amount.
+    auto* fit = currencies->AddComponent<engine::FitWidthToText>();
+    fit->padding = 130;
+    fit->minWidth = MoneyMinWidth;
+    fit->maxWidth = MoneyMaxWidth;
     panel->currencyParent = &currencies->GetTransform();
 
     AddLevelNumbers(*panel);
@@ -308,7 +388,9 @@ Kel::Managers::Menu::LoadingPanel* AddLoadingPanel(SceneObject& canvas) {
     // The cover never takes the pointer, closed or open.
     panel->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
 
-    SceneObject* hole = Ui("Circle", panel->Owner(), At(0.5f, 0.5f, {}, {OpenCircle, OpenCircle}));
+    SceneObject* frame = Ui("Circle Frame", panel->Owner(), Fill());
+    frame->AddComponent<CoverWindow>()->openSize = OpenCircle;
+    SceneObject* hole = Ui("Circle", *frame, At(0.5f, 0.5f, {}, {OpenCircle, OpenCircle}));
     hole->AddComponent<RoundShape>();
     // The corners' ring is drawn in a square √2 times the hole's side, its inner edge on the
     // hole's circle.

@@ -10,6 +10,7 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class SceneObject;
+class SpriteRenderer;
 class Transform;
 } // namespace engine
 
@@ -27,5 +28,9 @@ engine::MeshRenderer* AddModel(engine::Transform& parent, std::string name,
                                std::shared_ptr<engine::Material> material,
                                engine::Vector3 localPosition,
                                engine::Vector3 localEulerAngles = engine::Vector3::Zero());
+
+/// A soft dark disc lying on the ground under a figure, `diameter` world units across, so that
+/// it stands on the field rather than floating over it.
+engine::SpriteRenderer* AddGroundShadow(engine::Transform& parent, float diameter);
 
 } // namespace content

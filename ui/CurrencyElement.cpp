@@ -93,7 +93,7 @@ void CurrencyElement::SendIcon() {
     }
 
     const engine::Vector3 screen =
-        camera->WorldToScreen(GetTransform().Position(), engine::Screen::Size());
+        camera->WorldToWindow(GetTransform().Position(), engine::Screen::PlayArea());
     CurrencyManager* currencies = main->CurrencyManager();
     const Currency* currency = currencies ? currencies->Find(elementId) : nullptr;
     image->SetSprite(currency ? currency->currencyImage : nullptr);

@@ -4,6 +4,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,9 @@ void CurrencyUI::PlayState(std::string_view state) {
 
 void CurrencyUI::ShowAmount() {
     if (engine::Text* text = currencyAmountText.Get())
-        text->SetString(std::to_string(currencyAmount) + currencySign);
+        text->SetString(Extensions::NumberText::Abbreviated(currencyAmount,
+                                                            Extensions::NumberText::MoneyDigits) +
+                        currencySign);
 }
 
 } // namespace Kel::Managers::Menu

@@ -12,6 +12,7 @@
 #include "game/economy/LevelInfoPanel.h"
 #include "game/skills/SkillPanel.h"
 #include "input/InputListener.h"
+#include "presentation/NumberText.h"
 #include "ui/GamePanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/PanelManager.h"
@@ -86,6 +87,15 @@ void MenuManager::Initialize() {
     isInitialized = true;
 }
 
+namespace {
+
+// Past five digits the discs abbreviate (100,000 reads "100K") rather than outgrow the bar.
+std::string LevelNumber(std::int64_t level) {
+    return Extensions::NumberText::Abbreviated(level, Extensions::NumberText::LevelDigits);
+}
+
+} // namespace
+
 void MenuManager::LevelLoaded(const Events::EventArgs*) {
     if (GameControllerType() != ControllerType::None)
         ShowTutorial(true);
@@ -94,9 +104,9 @@ void MenuManager::LevelLoaded(const Events::EventArgs*) {
     const std::int64_t level = Data::Preferences().GetInt("Level", 0);
     if (Menu::GamePanel* panel = gamePanel.Get()) {
         if (engine::Text* text = panel->levelText.Get())
-            text->SetString(std::to_string(level + 1));
+            text->SetString(LevelNumber(level + 1));
         if (engine::Text* text = panel->nextLevelText.Get())
-            text->SetString(std::to_string(level + 2));
+            text->SetString(LevelNumber(level + 2));
     }
 }
 

@@ -1,10 +1,13 @@
 #include "app/render/GlRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/PlayArea.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace app {
 
@@ -27,6 +30,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     renderer->ui_ = UiDrawer::Create(*renderer->textures_, *renderer->texts_, error);
     if (!renderer->ui_)
         return nullptr;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    renderer->samples_ = std::clamp(static_cast<int>(maxSamples), 0, WantedSamples);
+    if (renderer->samples_ == 1)
+        renderer->samples_ = 0;
     return renderer;
 }
 
@@ -42,24 +50,62 @@ void GlRenderer::Render(int width, int height, double gameTime) {
     if (width <= 0 || height <= 0)
         return;
     const engine::RenderSettings& settings = engine::RenderSettings::Current();
-    const float scale = settings.RenderScale();
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    const bool scaled =
-        (sceneWidth != width || sceneHeight != height) && scaled_.Bind(sceneWidth, sceneHeight);
-    if (!scaled)
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const int drawWidth = scaled ? sceneWidth : width;
-    const int drawHeight = scaled ? sceneHeight : height;
+    // The world is drawn in the play area only; the background fills the window around it.
+    const engine::Rect area =
+        engine::PlayArea::In({static_cast<float>(width), static_cast<float>(height)});
+    const int areaX = static_cast<int>(area.x);
+    const int areaWidth = static_cast<int>(area.width);
+    const int areaHeight = static_cast<int>(area.height);
+    const int areaBottom = height - static_cast<int>(area.y) - areaHeight; // GL counts from below
+    const float spanBottom = static_cast<float>(areaBottom) / static_cast<float>(height);
+    const float spanHeight = static_cast<float>(areaHeight) / static_cast<float>(height);
 
-    glViewport(0, 0, drawWidth, drawHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     const engine::Color clear = settings.ClearColour();
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->Draw(drawWidth, drawHeight, background_, gameTime);
-    if (scaled)
-        scaled_.CopyToWindow(width, height);
+    scene_->BeginFrame();
+    scene_->DrawBackdrop(background_);
+
+    const float scale = settings.RenderScale();
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(areaWidth * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(areaHeight * scale)));
+    // Smoothed edges: drawn with several samples a pixel, resolved into the plain target
+    // and from there copied over the play area. A driver that refuses it draws without.
+    const bool smoothed = samples_ > 0 && smoothed_.Bind(sceneWidth, sceneHeight, samples_);
+    if (samples_ > 0 && !smoothed) {
+        engine::Log::Info("bowline: the display cannot smooth edges with " +
+                          std::to_string(samples_) + " samples; drawing without");
+        samples_ = 0;
+    }
+    const bool scaled = smoothed || ((sceneWidth != areaWidth || sceneHeight != areaHeight) &&
+                                     scaled_.Bind(sceneWidth, sceneHeight));
+    if (!scaled)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int drawWidth = scaled ? sceneWidth : areaWidth;
+    const int drawHeight = scaled ? sceneHeight : areaHeight;
+    if (scaled) {
+        // The copy replaces every pixel of the play area, so it carries its own background.
+        glViewport(0, 0, drawWidth, drawHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene_->DrawBackdrop(background_, spanBottom, spanHeight);
+    } else {
+        glViewport(areaX, areaBottom, drawWidth, drawHeight);
+    }
+    scene_->Draw(drawWidth, drawHeight, gameTime);
+    if (smoothed) {
+        // Samples resolve only between equal rects, so through the plain target.
+        if (scaled_.Bind(sceneWidth, sceneHeight)) {
+            smoothed_.CopyTo(scaled_.Framebuffer());
+            scaled_.CopyToWindow(areaX, areaBottom, areaWidth, areaHeight);
+        } else {
+            samples_ = 0;
+        }
+    } else if (scaled) {
+        scaled_.CopyToWindow(areaX, areaBottom, areaWidth, areaHeight);
+    }
 
     glViewport(0, 0, width, height);
     ui_->Draw(width, height);

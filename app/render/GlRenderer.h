@@ -8,15 +8,17 @@
 #include "app/render/UiDrawer.h"
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace app {
 
-/// Draws whole frames on the current OpenGL 3.3 context: the clear colour, the world through
-/// the main camera at the render scale (offscreen, then stretched over the window), then the
-/// UI at the window's full resolution. Must be created and destroyed with its context
+/// Draws whole frames on the current OpenGL 3.3 context: the clear colour and the background
+/// over the whole window, the world through the main camera in the play area (PlayArea) at
+/// the render scale (offscreen, then stretched over the play area), then the UI at the
+/// window's full resolution. Must be created and destroyed with its context
 /// current.
 class GlRenderer {
 public:
@@ -47,6 +49,12 @@ public:
     }
     const Stats& LastStats() const { return stats_; }
 
+    /// Samples per pixel the world is drawn with to smooth its edges (0: not smoothed).
+    int Samples() const { return samples_; }
+    /// Smooths edges with no more than this many samples per pixel; 0 turns it off.
+    void SetSamples(int samples) { samples_ = std::clamp(samples, 0, WantedSamples); }
+    static constexpr int WantedSamples = 4;
+
     /// The driver's own name for the GL it runs on ("llvmpipe ..." for Mesa's software one).
     static std::string DriverName();
 
@@ -58,6 +66,8 @@ private:
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;
     ScaledTarget scaled_;
+    ScaledTarget smoothed_;
+    int samples_ = 0;
     std::shared_ptr<const engine::Material> background_;
     Stats stats_;
     std::uint64_t frames_ = 0;

@@ -83,16 +83,20 @@ SceneDrawer::~SceneDrawer() {
     glDeleteTextures(1, &whiteTexture_);
 }
 
-void SceneDrawer::Draw(int width, int height,
-                       const std::shared_ptr<const engine::Material>& background, double gameTime) {
-    stats_ = {};
+bool SceneDrawer::DrawBackdrop(const std::shared_ptr<const engine::Material>& background,
+                               float spanBottom, float spanHeight) {
+    const engine::Material* gradient =
+        background ? background.get()
+                   : SceneDrawList::FindBackground(engine::RenderRegistry::Shared());
+    if (gradient)
+        DrawBackground(*gradient, spanBottom, spanHeight);
+    return gradient != nullptr;
+}
+
+void SceneDrawer::Draw(int width, int height, double gameTime) {
     if (width <= 0 || height <= 0)
         return;
     const engine::RenderRegistry& registry = engine::RenderRegistry::Shared();
-    const engine::Material* gradient =
-        background ? background.get() : SceneDrawList::FindBackground(registry);
-    if (gradient)
-        DrawBackground(*gradient);
 
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera)
@@ -118,10 +122,12 @@ void SceneDrawer::Draw(int width, int height,
     glBindVertexArray(0);
 }
 
-void SceneDrawer::DrawBackground(const engine::Material& material) {
+void SceneDrawer::DrawBackground(const engine::Material& material, float spanBottom,
+                                 float spanHeight) {
     const Color top = material.GetColour(TopColour).value_or(Color::Black());
     const Color bottom = material.GetColour(BottomColour).value_or(Color::Black());
     gradient_->Use();
+    glUniform2f(gradient_->Uniform("span"), spanBottom, spanHeight);
     glUniform4f(gradient_->Uniform("top"), top.r, top.g, top.b, top.a);
     glUniform4f(gradient_->Uniform("bottom"), bottom.r, bottom.g, bottom.b, bottom.a);
     glDisable(GL_DEPTH_TEST);

@@ -32,7 +32,7 @@ namespace app {
 /// puts them into buffers and draws them. Lives on one GL context.
 class SceneDrawer {
 public:
-    /// What the last frame drew, for the benchmark and the tests.
+    /// What the last frame drew (since BeginFrame), for the benchmark and the tests.
     struct Stats {
         int drawCalls = 0;
         int meshInstances = 0;
@@ -46,12 +46,17 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    /// Draws into the bound framebuffer, `width`×`height` pixels, already cleared, as the world
-    /// stands at `gameTime` (trails fade by it). The background is `background` when set, else
-    /// the first live mesh renderer whose material carries "_TopColor" and "_BottomColor"
-    /// (that renderer's mesh is not drawn).
-    void Draw(int width, int height, const std::shared_ptr<const engine::Material>& background,
-              double gameTime);
+    /// Starts the counters of a frame.
+    void BeginFrame() { stats_ = {}; }
+    /// Paints the viewport with the background gradient: `background` when set, else the
+    /// first live mesh renderer whose material carries "_TopColor" and "_BottomColor" (that
+    /// renderer's mesh is not drawn). The viewport is the part of the window's gradient from
+    /// `spanBottom` up by `spanHeight` (fractions of the window's height). False without one.
+    bool DrawBackdrop(const std::shared_ptr<const engine::Material>& background,
+                      float spanBottom = 0.0f, float spanHeight = 1.0f);
+    /// Draws the world into the viewport of the bound framebuffer, `width`×`height` pixels,
+    /// already cleared, as it stands at `gameTime` (trails fade by it).
+    void Draw(int width, int height, double gameTime);
     /// Frees the GL copies of meshes and deformed meshes that are gone; call once a frame.
     void DropFreed();
     const Stats& LastStats() const { return stats_; }
@@ -79,7 +84,7 @@ private:
 
     explicit SceneDrawer(TextureCache& textures) : textures_(textures) {}
 
-    void DrawBackground(const engine::Material& material);
+    void DrawBackground(const engine::Material& material, float spanBottom, float spanHeight);
     void DrawOpaque();
     void DrawTransparent(const SceneView& view, double gameTime);
     /// The GL copy a draw uses: the shared one, or the renderer's own deformed one.

@@ -76,11 +76,13 @@ void main() {
 )";
 
 const char* const SceneShaders::GradientVertex = R"(#version 330 core
+uniform vec2 span;
 out float height;
 void main() {
-    // One triangle that covers the whole screen.
+    // One triangle that covers the whole viewport; `span` places the viewport's bottom and
+    // height within the window's gradient, so a part drawn apart matches the rest.
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    height = corner.y * 0.5 + 0.5;
+    height = span.x + (corner.y * 0.5 + 0.5) * span.y;
     gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";

@@ -82,8 +82,7 @@ float StartAngle(Image::FillOrigin origin) {
 }
 
 /// Splits runs at line breaks: each line is a list of (text, run index) pieces.
-std::vector<std::vector<std::pair<std::string_view, std::size_t>>>
-SplitLines(const std::vector<engine::TextRun>& runs) {
+UiDrawer::Lines SplitLines(const std::vector<engine::TextRun>& runs) {
     std::vector<std::vector<std::pair<std::string_view, std::size_t>>> lines(1);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         std::string_view rest = runs[i].text;
@@ -233,12 +232,33 @@ void UiDrawer::AddImage(const Image& image, const engine::CanvasDrawItem& item) 
     AddQuad(pixels, su0, sv0, su1, sv1, shown, colour, texture, fill);
 }
 
+int UiDrawer::WidestLine(const std::vector<engine::TextRun>& runs, const Lines& lines,
+                         int pixelSize) {
+    int widest = 0;
+    for (const auto& line : lines) {
+        int width = 0;
+        for (const auto& [part, runIndex] : line)
+            if (const TextCache::Piece* piece = texts_.Get(part, pixelSize, runs[runIndex].bold))
+                width += piece->width;
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
 void UiDrawer::AddText(const engine::Text& text, const engine::CanvasDrawItem& item) {
-    const int pixelSize = static_cast<int>(std::lround(text.FontSize() * item.scaleFactor));
+    int pixelSize = static_cast<int>(std::lround(text.FontSize() * item.scaleFactor));
     if (pixelSize <= 0 || !(text.Colour().a * item.groupAlpha > 0.0f))
         return;
     const std::vector<engine::TextRun> runs = text.Runs();
-    const auto lines = SplitLines(runs);
+    const Lines lines = SplitLines(runs);
+    if (text.ShrinkToFit() && item.screenRect.width > 0.0f) {
+        // Glyph widths scale with the size, so one measurement gives the size that fits.
+        const int widest = WidestLine(runs, lines, pixelSize);
+        if (static_cast<float>(widest) > item.screenRect.width)
+            pixelSize =
+                std::max(1, static_cast<int>(static_cast<float>(pixelSize) * item.screenRect.width /
+                                             static_cast<float>(widest)));
+    }
     const int lineHeight = texts_.LineHeight(pixelSize, text.Bold());
 
     using Alignment = engine::Text::Alignment;

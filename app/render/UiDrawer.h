@@ -7,9 +7,12 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/CanvasDrawItem.h"
+#include "engine/ui/TextRun.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -38,6 +41,9 @@ public:
     /// Draw calls of the last frame.
     int LastDrawCalls() const { return drawCalls_; }
 
+    /// A text split at its line breaks: each line a list of (text, run index) pieces.
+    using Lines = std::vector<std::vector<std::pair<std::string_view, std::size_t>>>;
+
 private:
     struct Vertex {
         float position[2]; // window pixels
@@ -56,6 +62,8 @@ private:
 
     void AddImage(const engine::Image& image, const engine::CanvasDrawItem& item);
     void AddText(const engine::Text& text, const engine::CanvasDrawItem& item);
+    /// Pixels across the widest line at a glyph height.
+    int WidestLine(const std::vector<engine::TextRun>& runs, const Lines& lines, int pixelSize);
     /// A quad over `pixels` (x, y from the top left) showing the picture's part from (u0, v0)
     /// at the top left to (u1, v1) at the bottom right.
     void AddQuad(engine::Rect pixels, float u0, float v0, float u1, float v1, engine::Rect inRect,

@@ -88,6 +88,15 @@ Camera::Ray Camera::ScreenToRay(Vector2 pixel, Vector2 screenSize) const {
     return {transform.Position() + towards * near_, towards.Normalized()};
 }
 
+Vector3 Camera::WorldToWindow(Vector3 world, const Rect& viewport) const {
+    const Vector3 inView = WorldToScreen(world, viewport.Size());
+    return {inView.x + viewport.x, inView.y + viewport.y, inView.z};
+}
+
+Camera::Ray Camera::WindowToRay(Vector2 pixel, const Rect& viewport) const {
+    return ScreenToRay(pixel - Vector2{viewport.x, viewport.y}, viewport.Size());
+}
+
 void Camera::OnEnable() {
     RenderRegistry::Shared().Add(*this);
 }

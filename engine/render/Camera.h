@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -51,6 +52,10 @@ public:
     Vector3 WorldToScreen(Vector3 world, Vector2 screenSize) const;
     /// The ray from the near plane through a pixel, for picking what is under the finger.
     Ray ScreenToRay(Vector2 pixel, Vector2 screenSize) const;
+    /// The same for a view drawn into `viewport` of the window (pixels from its top-left
+    /// corner, as Screen::PlayArea gives it): pixels are the window's.
+    Vector3 WorldToWindow(Vector3 world, const Rect& viewport) const;
+    Ray WindowToRay(Vector2 pixel, const Rect& viewport) const;
 
 protected:
     void OnEnable() override;

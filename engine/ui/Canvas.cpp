@@ -81,14 +81,14 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 float Canvas::ScaleFactor() const {
     // Blending in log space makes a half match the geometric mean of the two scales, so
     // doubling the width and halving the height leaves the scale as it was.
-    const Vector2 screen = Screen::Size();
+    const Vector2 screen = Screen::PlayArea().Size();
     const float byWidth = std::log2(screen.x / referenceResolution_.x);
     const float byHeight = std::log2(screen.y / referenceResolution_.y);
     return std::exp2(math::LerpUnclamped(byWidth, byHeight, matchWidthOrHeight_));
 }
 
 Vector2 Canvas::Size() const {
-    return Screen::Size() / ScaleFactor();
+    return Screen::PlayArea().Size() / ScaleFactor();
 }
 
 RectPlacement Canvas::RootPlacement() const {
@@ -99,14 +99,16 @@ RectPlacement Canvas::RootPlacement() const {
 
 Rect Canvas::CanvasToScreen(const Rect& canvasRect) const {
     const float scale = ScaleFactor();
-    const float screenHeight = static_cast<float>(Screen::Height());
-    return Rect{canvasRect.XMin() * scale, screenHeight - canvasRect.YMax() * scale,
+    const Rect area = Screen::PlayArea();
+    return Rect{area.x + canvasRect.XMin() * scale,
+                area.y + area.height - canvasRect.YMax() * scale,
                 std::fabs(canvasRect.width) * scale, std::fabs(canvasRect.height) * scale};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 pixels) const {
     const float scale = ScaleFactor();
-    return {pixels.x / scale, (static_cast<float>(Screen::Height()) - pixels.y) / scale};
+    const Rect area = Screen::PlayArea();
+    return {(pixels.x - area.x) / scale, (area.y + area.height - pixels.y) / scale};
 }
 
 std::vector<Canvas::Node> Canvas::LayOut() const {

@@ -16,13 +16,15 @@ namespace engine {
 class Graphic;
 class SceneObject;
 
-/// The root of a screen-space UI tree. Its rect is the whole screen measured in reference
-/// units: the screen is scaled from a portrait reference resolution by matching its width,
-/// its height, or a blend of the two. While live it takes pointer events before the game
-/// (receiver order 0) and hands them to the widget under the pointer; it keeps an event only
-/// when a graphic there blocks the pointer, so presses on empty screen reach the game's hold
-/// input. The release of a press it kept is kept too; a release of a press it did not keep is
-/// always left for the game. A canvas nested in another's tree is a root of its own.
+/// The root of a screen-space UI tree. Its rect is the screen's play area (Screen::PlayArea)
+/// measured in reference units: the play area is scaled from a portrait reference resolution
+/// by matching its width, its height, or a blend of the two. Graphics may reach past it into
+/// the window's margins (a cover over the whole window); nothing clips them. While live it takes
+/// pointer events before the game (receiver order 0) and hands them to the widget under the
+/// pointer; it keeps an event only when a graphic there blocks the pointer, so presses on empty
+/// screen reach the game's hold input. The release of a press it kept is kept too; a release of a
+/// press it did not keep is always left for the game. A canvas nested in another's tree is a root
+/// of its own.
 class Canvas final : public Component, public PointerReceiver {
 public:
     /// Receiver order among the pointer receivers: before the game's input.
@@ -38,13 +40,13 @@ public:
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
 
-    /// Window pixels per reference unit at the current screen size.
+    /// Window pixels per reference unit at the current play area.
     float ScaleFactor() const;
-    /// The screen's size in reference units.
+    /// The play area's size in reference units.
     Vector2 Size() const;
-    /// The placement of the canvas's own object: the screen, pivot at its centre.
+    /// The placement of the canvas's own object: the play area, pivot at its centre.
     RectPlacement RootPlacement() const;
-    /// From canvas space (reference units, +y up from the bottom left) to window pixels
+    /// From canvas space (reference units, +y up from the play area's bottom left) to window pixels
     /// (origin top left), and back.
     Rect CanvasToScreen(const Rect& canvasRect) const;
     Vector2 ScreenToCanvas(Vector2 pixels) const;

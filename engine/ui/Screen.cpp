@@ -1,6 +1,7 @@
 #include "engine/ui/Screen.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/PlayArea.h"
 
 #include <string>
 
@@ -21,6 +22,10 @@ int Screen::Width() {
 
 int Screen::Height() {
     return height;
+}
+
+Rect Screen::PlayArea() {
+    return PlayArea::In(Size());
 }
 
 void Screen::SetSize(int newWidth, int newHeight) {

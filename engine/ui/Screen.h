@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
     /// Refused with a logged error when either side is not positive (a minimised window);
     /// the previous size stays.
     static void SetSize(int width, int height);
+    /// The part of the window the game is laid out in (PlayArea), in pixels from the top left.
+    static Rect PlayArea();
 
     static constexpr int DefaultWidth = 540;
     static constexpr int DefaultHeight = 960;

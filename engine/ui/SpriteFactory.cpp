@@ -140,6 +140,19 @@ std::shared_ptr<const Sprite> SpriteFactory::Circle(float radius, Color colour) 
     });
 }
 
+std::shared_ptr<const Sprite> SpriteFactory::SoftDisc(float radius, Color colour) {
+    return Cached("soft disc", {radius}, colour, [&] {
+        radius = std::fmax(radius, 0.5f);
+        const int side = SideFor(radius);
+        const Vector2 centre = Vector2::One() * (static_cast<float>(side) * 0.5f);
+        // The one-pixel edge stretched over nine tenths of the radius: full in the middle,
+        // nothing at the rim.
+        return Paint("soft_disc_" + std::to_string(side), side, side, colour, [&](Vector2 p) {
+            return (engine::Circle(p, centre, radius * 0.55f)) / (radius * 0.9f);
+        });
+    });
+}
+
 std::shared_ptr<const Sprite> SpriteFactory::Ring(float innerRadius, float outerRadius,
                                                   Color colour) {
     return Cached("ring", {innerRadius, outerRadius}, colour, [&] {

@@ -15,6 +15,9 @@ class SpriteFactory {
 public:
     /// A disc filling a square texture of side ceil(2 × radius).
     static std::shared_ptr<const Sprite> Circle(float radius, Color colour = Color::White());
+    /// A disc that fades out from its middle to nothing at `radius` (a soft shadow), in a
+    /// square texture of side ceil(2 × radius).
+    static std::shared_ptr<const Sprite> SoftDisc(float radius, Color colour = Color::White());
     /// A band between two radii (a timer ring, the circle transition), in a square texture of
     /// side ceil(2 × outerRadius). Radii are swapped if given the wrong way round.
     static std::shared_ptr<const Sprite> Ring(float innerRadius, float outerRadius,

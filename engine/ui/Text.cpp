@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -17,7 +18,59 @@ void Append(std::vector<TextRun>& runs, std::string_view text, Color colour, boo
     runs.push_back({std::string(text), colour, bold});
 }
 
+// Advances of DejaVu Sans in ems (regular, bold); the rest fall into rough classes.
+float Advance(char c, bool bold) {
+    if ((c >= '0' && c <= '9') || c == '$')
+        return bold ? 0.696f : 0.636f;
+    switch (c) {
+    case ' ':
+        return bold ? 0.348f : 0.318f;
+    case '.':
+    case ',':
+    case ':':
+        return bold ? 0.38f : 0.318f;
+    case '+':
+        return 0.838f;
+    case '-':
+        return bold ? 0.415f : 0.361f;
+    case 'M':
+        return bold ? 0.995f : 0.863f;
+    case 'W':
+        return bold ? 1.103f : 0.989f;
+    case 'i':
+    case 'l':
+    case 'j':
+    case 'I':
+        return bold ? 0.343f : 0.278f;
+    default:
+        break;
+    }
+    if (c >= 'A' && c <= 'Z')
+        return bold ? 0.78f : 0.7f;
+    if (c >= 'a' && c <= 'z')
+        return bold ? 0.66f : 0.6f;
+    return bold ? 0.7f : 0.64f;
+}
+
 } // namespace
+
+float Text::EstimatedWidth() const {
+    float widest = 0.0f;
+    float line = 0.0f;
+    for (const TextRun& run : Runs())
+        for (const char c : run.text) {
+            if (c == '\n') {
+                widest = std::max(widest, line);
+                line = 0.0f;
+                continue;
+            }
+            // A multi-byte character counts once, at its lead byte.
+            if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
+                continue;
+            line += Advance(c, run.bold) * fontSize_;
+        }
+    return std::max(widest, line);
+}
 
 std::vector<TextRun> Text::Runs() const {
     if (!richText_) {

@@ -39,6 +39,13 @@ public:
     void SetAlignment(Alignment alignment) { alignment_ = alignment; }
     bool RichText() const { return richText_; }
     void SetRichText(bool rich) { richText_ = rich; }
+    /// When on, a line wider than the rect is drawn at a smaller size so that it fits.
+    bool ShrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
+
+    /// The width of the widest line in reference units, worked out from the UI font's
+    /// (DejaVu Sans) advances: close enough to size a plate by; the drawing measures exactly.
+    float EstimatedWidth() const;
 
     /// The text split into styled runs, in reading order; without rich text, one run.
     std::vector<TextRun> Runs() const;
@@ -55,6 +62,7 @@ private:
     bool bold_ = false;
     Alignment alignment_ = Alignment::MiddleCenter;
     bool richText_ = true;
+    bool shrinkToFit_ = false;
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "game/economy/MoveCollectable.h"
 #include "services/PoolingManager.h"
 
+#include <cmath>
 #include <optional>
 
 namespace Kel::Bowline {
@@ -33,7 +34,7 @@ std::optional<engine::Vector2> ScreenPointOf(engine::Vector3 world, const char* 
                            ": there is no camera to place it on the screen.");
         return std::nullopt;
     }
-    const engine::Vector3 screen = camera->WorldToScreen(world, engine::Screen::Size());
+    const engine::Vector3 screen = camera->WorldToWindow(world, engine::Screen::PlayArea());
     return engine::Vector2{screen.x, screen.y};
 }
 
@@ -96,13 +97,15 @@ void MoneyManager::DollarTextOpen(engine::Vector3 targetPosition, float delayApp
     const engine::Vector3 near =
         targetPosition + engine::Vector3::Up() * up + engine::Vector3::Right() * right;
     engine::RectTransform* rect = dollarTextRectTransforms[index].Get();
-    if (const auto pixel = ScreenPointOf(near, "DollarTextOpen"); pixel && rect)
+    if (const auto pixel = ScreenPointOf(near, "DollarTextOpen"); pixel && rect) {
         PlaceAtCanvasPoint(*rect, ScreenToCanvasPoint(*rect, *pixel));
+        KeepClearOfShownLabels(index);
+    }
 
     // A label reused while it still shows keeps this pop: each reward pays by its own.
     engine::Ref<engine::Text> shown = text;
     engine::Ref<MoneyManager> self = this;
-    engine::Tweens::Scale(label, 0.37f, 0.5f)
+    engine::Tweens::Scale(label, ShownLabelScale, 0.5f)
         .SetDelay(delayAppend)
         .SetEase(engine::Ease::OutBack, 5.0f)
         .OnComplete([self, shown, index, reward, appendValue] {
@@ -117,6 +120,31 @@ void MoneyManager::DollarTextOpen(engine::Vector3 targetPosition, float delayApp
                                                        shown->Owner().SetActive(false);
                                                });
         });
+}
+
+void MoneyManager::KeepClearOfShownLabels(std::size_t index) {
+    engine::RectTransform* rect = dollarTextRectTransforms[index].Get();
+    if (!rect)
+        return;
+    const engine::Vector2 size = rect->Size() * ShownLabelScale;
+    engine::Vector2 point = CanvasPointOf(*rect);
+    // Each step clears one label; a pile of them is climbed one by one.
+    for (std::size_t step = 0; step < dollarTexts.size(); ++step) {
+        bool clear = true;
+        for (std::size_t other = 0; other < dollarTextRectTransforms.size(); ++other) {
+            const engine::RectTransform* shown = dollarTextRectTransforms[other].Get();
+            if (other == index || !shown || !shown->Owner().ActiveSelf())
+                continue;
+            const engine::Vector2 at = CanvasPointOf(*shown);
+            if (std::fabs(at.x - point.x) < size.x && std::fabs(at.y - point.y) < size.y) {
+                point.y = at.y + size.y;
+                clear = false;
+            }
+        }
+        if (clear)
+            break;
+    }
+    PlaceAtCanvasPoint(*rect, point);
 }
 
 void MoneyManager::DollarMoveToCurrenyPanel(engine::Vector3 targetPosition, float delayAppend,

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tweens/Tween.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     /// Next label to use; only grows.
     std::int32_t dollarOpenTextCounter = 0;
 
+    /// The scale a label pops to.
+    static constexpr float ShownLabelScale = 0.37f;
+
     /// The label text of an amount: "+" amount "$", no spaces ("+15$").
     static std::string DollarText(std::int32_t appendValue);
 
@@ -64,6 +68,10 @@ protected:
     void OnStart() override;
 
 private:
+    /// Moves a label just placed up above any label still showing where it would land, so
+    /// that the labels of many kills at once stay readable.
+    void KeepClearOfShownLabels(std::size_t index);
+
     // Which reward last took each label: only that reward may hide it.
     std::vector<std::uint64_t> labelOwners;
     std::vector<engine::Tween> labelHideTweens;

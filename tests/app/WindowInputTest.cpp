@@ -2,6 +2,7 @@
 
 #include "app/PointerTranslator.h"
 #include "engine/input/PointerInput.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -129,6 +134,38 @@ TEST_F(WindowInputTest, QuitEndsTheLoopWithoutRunningTheFrame) {
     EXPECT_FALSE(loop->RunFrame());
     EXPECT_TRUE(loop->QuitRequested());
     EXPECT_EQ(runtime.GetTime().FrameCount(), frames);
+}
+
+// Escape quits as the close button does, and what the game saved is on disk by then: a copy
+// of the save taken while the game still holds it open reads the value back.
+TEST_F(WindowInputTest, EscapeEndsTheLoopWithTheSaveAlreadyCommitted) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bowline-escape-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto opened = engine::SqlitePreferenceStore::Open(folder / "game" / "prefs.db");
+    ASSERT_TRUE(opened) << opened.error;
+    runtime.SetPreferences(std::move(opened.store));
+    ASSERT_TRUE(loop->RunFrame());
+    runtime.Preferences().SetInt("Currency0", 1234);
+
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    escape.key.windowID = window->Id();
+    ASSERT_EQ(SDL_PushEvent(&escape), 1);
+    EXPECT_FALSE(loop->RunFrame());
+    EXPECT_TRUE(loop->QuitRequested());
+
+    std::filesystem::create_directories(folder / "copy");
+    for (const char* part : {"prefs.db", "prefs.db-wal"})
+        if (std::filesystem::exists(folder / "game" / part))
+            std::filesystem::copy_file(folder / "game" / part, folder / "copy" / part);
+    {
+        auto copy = engine::SqlitePreferenceStore::Open(folder / "copy" / "prefs.db");
+        ASSERT_TRUE(copy) << copy.error;
+        EXPECT_EQ(copy.store->GetInt("Currency0"), 1234);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WindowInputTest, ResizingTheWindowResizesTheScreenAndThePicture) {

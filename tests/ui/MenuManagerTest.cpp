@@ -232,7 +232,11 @@ TEST_F(MenuTest, TheLevelTextsShowTheStoredLevelPlusOneAndTwo) {
         int stored;
         const char* level;
         const char* next;
-    } cases[] = {{-1, "1", "2"}, {4, "5", "6"}, {2147483647, "2147483648", "2147483649"}};
+    } cases[] = {{-1, "1", "2"},
+                 {4, "5", "6"},
+                 // Past five digits a disc abbreviates rather than outgrow its bar.
+                 {99998, "99999", "100K"},
+                 {2147483647, "2.14B", "2.14B"}};
     for (const auto& c : cases) {
         if (c.stored >= 0)
             Kel::Data::Preferences().SetInt("Level", c.stored);

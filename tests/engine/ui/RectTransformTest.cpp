@@ -136,10 +136,12 @@ struct ScaleCase {
 
 TEST_F(CanvasLayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     const ScaleCase cases[] = {
-        {540, 960, 0.0f, 0.5f, {1080, 1920}},         {540, 960, 1.0f, 0.5f, {1080, 1920}},
-        {1080, 1920, 0.5f, 1.0f, {1080, 1920}},       {1080, 1080, 0.0f, 1.0f, {1080, 1080}},
-        {1080, 1080, 1.0f, 0.5625f, {1920, 1920}},    {1080, 1080, 0.5f, 0.75f, {1440, 1440}},
+        {540, 960, 0.0f, 0.5f, {1080, 1920}},
+        {540, 960, 1.0f, 0.5f, {1080, 1920}},
+        {1080, 1920, 0.5f, 1.0f, {1080, 1920}},
         {720, 1600, 0.0f, 2.0f / 3.0f, {1080, 2400}},
+        {720, 1600, 1.0f, 1600.0f / 1920.0f, {864, 1920}},
+        {720, 1600, 0.5f, 0.745356f, {965.98f, 2146.63f}},
     };
     // A 100×100 badge pinned to the top-right corner of the screen.
     SceneObject* badge = CreateObject("badge", &canvasObject->GetTransform());

@@ -80,9 +80,11 @@ Kel::Bowline::MoneyManager* AddMoneyRewards(engine::SceneObject& root,
     for (int i = 0; i < 8; ++i) {
         engine::SceneObject* label =
             engine::CreateObject("Dollar Text " + std::to_string(i), &canvas->GetTransform());
-        label->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 90});
+        // Drawn at the pop's scale (0.37): about 55 units tall, the rect a little wider
+        // than "+1000$", so that labels kept apart by their rects never touch.
+        label->AddComponent<engine::RectTransform>()->SetSizeDelta({640, 170});
         auto* text = label->AddComponent<engine::Text>();
-        text->SetFontSize(80);
+        text->SetFontSize(150);
         text->SetBold(true);
         text->SetColour({1.0f, 0.85f, 0.2f, 1});
         text->SetRaycastTarget(false);

@@ -432,22 +432,24 @@ void AddHints(SceneObject& canvas, Kel::Managers::MenuManager& menu) {
     menu.InputListener = listener;
 }
 
-// The row of taken skills under the level bars: a plate per slot, the symbol, and over it
-// the same symbol darkened by its cooldown, a pie that shrinks as the skill recharges.
-Kel::Bowline::SkillPanel* AddSkillRow(SceneObject& gamePanel) {
-    constexpr float Slot = 120.0f;
+// The column of taken skills down the left edge, under the restart button: beside the field
+// rather than over the row where the enemies come in. A plate per slot, the symbol, and over
+// it the same symbol darkened by its cooldown, a pie that shrinks as the skill recharges.
+Kel::Bowline::SkillPanel* AddSkillColumn(SceneObject& gamePanel) {
+    constexpr float Slot = 110.0f;
     constexpr float Gap = 16.0f;
-    const float width = SkillSymbolSlotCount * Slot + (SkillSymbolSlotCount - 1) * Gap;
-    SceneObject* row = Ui("Skill Panel", gamePanel, At(0.5f, 1.0f, {0, -410}, {width, Slot}));
+    const float height = SkillSymbolSlotCount * Slot + (SkillSymbolSlotCount - 1) * Gap;
+    SceneObject* row =
+        Ui("Skill Panel", gamePanel, {{0, 1}, {0, 1}, {100, -360}, {Slot, height}, {0.5f, 1.0f}});
     auto* panel = row->AddComponent<Kel::Bowline::SkillPanel>();
     const auto plate = engine::SpriteFactory::Circle(Slot / 2);
     for (int i = 0; i < SkillSymbolSlotCount; ++i) {
-        const float x = -width / 2 + Slot / 2 + static_cast<float>(i) * (Slot + Gap);
+        const float y = height / 2 - Slot / 2 - static_cast<float>(i) * (Slot + Gap);
         SceneObject* slot =
-            Ui("Skill Symbol " + std::to_string(i + 1), *row, At(0.5f, 0.5f, {x, 0}, {Slot, Slot}));
+            Ui("Skill Symbol " + std::to_string(i + 1), *row, At(0.5f, 0.5f, {0, y}, {Slot, Slot}));
         auto* symbol = slot->AddComponent<Kel::Bowline::SkillSymbol>();
         AddImage(*Ui("Plate", *slot, Fill()), plate, Plate);
-        const Box inner = At(0.5f, 0.5f, {}, {Slot - 18, Slot - 18});
+        const Box inner = At(0.5f, 0.5f, {}, {Slot - 16, Slot - 16});
         symbol->SkillSymbolImage = AddImage(*Ui("Symbol", *slot, inner), nullptr, White);
         engine::Image* cooldown = AddImage(*Ui("Cooldown", *slot, inner), nullptr, Shadow);
         cooldown->SetColour({0.05f, 0.06f, 0.1f, 0.72f});
@@ -538,7 +540,7 @@ Kel::Managers::MenuManager* BuildMenu(engine::Scene& scene) {
     GamePanel* game = AddGamePanel(*hud);
     menu->gamePanel = game;
     menu->LevelInfoPanel = AddLevelInfo(game->Owner());
-    menu->SkillPanel = AddSkillRow(game->Owner());
+    menu->SkillPanel = AddSkillColumn(game->Owner());
     AddHints(*hud, *menu);
 
     // Over the money rewards, under the end panels.

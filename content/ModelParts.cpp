@@ -36,7 +36,7 @@ engine::SpriteRenderer* AddGroundShadow(engine::Transform& parent, float diamete
     auto* sprite = shadow->AddComponent<engine::SpriteRenderer>();
     sprite->SetSprite(engine::SpriteFactory::SoftDisc(32.0f));
     sprite->SetSize({diameter, diameter});
-    sprite->SetColour({0.0f, 0.0f, 0.0f, 0.42f});
+    sprite->SetColour({0.0f, 0.0f, 0.0f, 0.5f});
     // Under the other sprites of the field (the aiming ring, pickups).
     sprite->SetSortingOrder(-10);
     return sprite;

@@ -246,7 +246,8 @@ int UiDrawer::WidestLine(const std::vector<engine::TextRun>& runs, const Lines& 
 }
 
 void UiDrawer::AddText(const engine::Text& text, const engine::CanvasDrawItem& item) {
-    int pixelSize = static_cast<int>(std::lround(text.FontSize() * item.scaleFactor));
+    int pixelSize =
+        static_cast<int>(std::lround(text.FontSize() * item.scaleFactor * item.localScale));
     if (pixelSize <= 0 || !(text.Colour().a * item.groupAlpha > 0.0f))
         return;
     const std::vector<engine::TextRun> runs = text.Runs();

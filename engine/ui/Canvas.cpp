@@ -161,7 +161,7 @@ std::vector<CanvasDrawItem> Canvas::DrawList() const {
         for (Graphic* graphic : node.object->GetComponents<Graphic>())
             if (graphic->IsActiveAndEnabled())
                 items.push_back({graphic, CanvasToScreen(node.placement.CanvasRect()),
-                                 node.effect.alpha, scale});
+                                 node.effect.alpha, scale, std::fabs(node.placement.scale.y)});
     return items;
 }
 

@@ -16,6 +16,9 @@ struct CanvasDrawItem {
     float groupAlpha = 1.0f;
     /// Canvas scale: window pixels per reference unit (for font sizes and outlines).
     float scaleFactor = 1.0f;
+    /// The product of the local scales from the canvas down to the graphic, vertically: a
+    /// text's glyphs grow and shrink with it, as its rect does.
+    float localScale = 1.0f;
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -225,6 +226,25 @@ TEST_F(MoneyRewardsTest, TheLabelStandsOnTheScreenNearTheFirstPickup) {
     EXPECT_LE(label.x, maxX + 0.5f);
     EXPECT_GE(label.y, minY - 0.5f);
     EXPECT_LE(label.y, maxY + 0.5f);
+}
+
+// Kills at one spot in one volley: each label keeps clear of those still showing, so every
+// amount stays readable. Ten rounds, so that the labels' random scatter cannot hide a fault.
+TEST_F(MoneyRewardsTest, LabelsOfRewardsAtOneSpotStandApartInsteadOfCoveringEachOther) {
+    for (int round = 0; round < 10; ++round) {
+        money->DollarTextOpen({0, 0, 10}, 0.0f, 5);
+        money->DollarTextOpen({0, 0, 10}, 0.0f, 6);
+        const auto* first = Label(0).Owner().GetComponent<engine::RectTransform>();
+        const auto* second = Label(1).Owner().GetComponent<engine::RectTransform>();
+        const engine::Vector2 size = first->Size() * MoneyManager::ShownLabelScale;
+        const engine::Vector2 a = first->Placement().origin;
+        const engine::Vector2 b = second->Placement().origin;
+        EXPECT_FALSE(std::abs(a.x - b.x) < size.x - 0.01f && std::abs(a.y - b.y) < size.y - 0.01f)
+            << "round " << round << ": " << a << " and " << b;
+        Run(1.5f); // both popped, paid and hidden
+        ASSERT_FALSE(Label(0).Owner().ActiveSelf());
+    }
+    EXPECT_EQ(Money(), 110);
 }
 
 TEST_F(MoneyRewardsTest, ADisabledExplosionPaysNothing) {

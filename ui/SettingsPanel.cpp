@@ -1,5 +1,8 @@
 #include "ui/SettingsPanel.h"
 
+#include "core/BoolArgs.h"
+#include "core/Callback.h"
+#include "core/EventManager.h"
 #include "core/MainManager.h"
 #include "data/SettingsManager.h"
 #include "engine/animation/VertexAnimator.h"
@@ -63,6 +66,12 @@ void SettingsPanel::Initialize() {
             engine::Log::Error(std::string("SettingsPanel.Initialize: ") + entry.name +
                                " is not set; that switch is not shown.");
     }
+
+    Kel::Managers::Events::EventManager* bus = MainManager::Instance()->EventManager();
+    ENGINE_REQUIRE(bus, "SettingsPanel.Initialize: there is no event bus; the vibration switch "
+                        "does not follow the game panel's button.");
+    bus->Register(EventTypes::VibrationChange,
+                  Kel::Managers::Events::Callback::Of<&SettingsPanel::VibChange>(*this));
 }
 
 void SettingsPanel::Open() {
@@ -98,6 +107,15 @@ void SettingsPanel::OnVibrationChange(bool value) {
 
 void SettingsPanel::OnReducedMotionChange(bool value) {
     DisplayOptions::SaveMotionReduced(value);
+}
+
+void SettingsPanel::VibChange(const Kel::Managers::Events::EventArgs* myBool) {
+    const auto* state = dynamic_cast<const Kel::Managers::Events::BoolArgs*>(myBool);
+    KelToggle* toggle = vibToggle.Get();
+    // The switch's own flip announces the state it already shows.
+    if (!state || !toggle || toggle->value == state->value)
+        return;
+    toggle->Setup(state->value, toggle->onValueChanged);
 }
 
 void SettingsPanel::PlayAnimation(const char* state) {

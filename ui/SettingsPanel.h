@@ -25,8 +25,8 @@ public:
     /// The saved preference for a steadier picture (no camera shake).
     engine::Ref<KelToggle> reducedMotionToggle;
 
-    /// After the settings manager has read the stored switches: finds the canvas group and
-    /// sets every toggle to the stored state.
+    /// After the settings manager has read the stored switches: finds the canvas group, sets
+    /// every toggle to the stored state and follows VibrationChange (for the whole run).
     void Initialize() override;
     /// The settings button: fades in, plays "Open" and stops time.
     void Open();
@@ -38,6 +38,9 @@ public:
     /// Stores vibration and announces it (VibrationChange), so the game panel's icon follows.
     void OnVibrationChange(bool value);
     void OnReducedMotionChange(bool value);
+    /// VibrationChange: the vibration switch follows a change made elsewhere (the game
+    /// panel's vibration button), so the panel never shows a stale state.
+    void VibChange(const Kel::Managers::Events::EventArgs* myBool);
 
 private:
     void PlayAnimation(const char* state);

@@ -339,6 +339,21 @@ TEST_F(SettingsPanelTest, VibrationOffEndsTheHapticBeingFeltAndTheIconsHearOfIt)
     EXPECT_EQ(hapticsDevice->Played().size(), 2u);
 }
 
+TEST_F(SettingsPanelTest, TheVibrationSwitchFollowsTheGamePanelsButton) {
+    Start();
+    // The game panel's button asks for the opposite of the current state.
+    settings->ChangeVib(!settings->VibOn());
+    EXPECT_FALSE(toggles[2].toggle->value);
+    EXPECT_EQ(toggles[2].Knob(), ToggleParts::OffAt);
+    EXPECT_EQ(journal, CoreTests::Journal{"VibrationChange:BoolArgs(false)"}) << "called nothing";
+
+    OpenAndWait();
+    TapToggle(2);
+    EXPECT_TRUE(settings->VibOn());
+    EXPECT_EQ(Stored(SettingsManager::VibrationKey), 1);
+    EXPECT_EQ(journal.back(), "VibrationChange:BoolArgs(true)");
+}
+
 TEST_F(SettingsPanelTest, ReducedMotionTakesEffectTheMomentItIsSwitched) {
     Start();
     ASSERT_FALSE(DisplayOptions::MotionReduced());

@@ -180,5 +180,26 @@ TEST_F(SettingsContentTest, TheGearStopsTheGameThePanelAnswersAndCloseLetsTheGam
     EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
 }
 
+// The panel starts after the settings manager has read the save: its switches show what the
+// player chose last time.
+TEST(SettingsStartTest, TheSwitchesShowTheSavedChoicesFromTheStart) {
+    engine::LogCapture log;
+    engine::Runtime runtime;
+    runtime.Preferences().SetInt(Kel::Managers::SettingsManager::SoundFxKey, 0);
+    runtime.Preferences().SetInt(Kel::Managers::SettingsManager::VibrationKey, 0);
+    runtime.Preferences().SetInt("ReducedMotion", 1);
+    const GameContent game = LoadGameContent();
+    RegisterGameScenes(runtime.Scenes(), game);
+    StartGame(runtime.Scenes());
+    const SettingsPanel* panel = MainManager::Instance()->SettingsPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->soundToggle->value);
+    EXPECT_TRUE(panel->musicToggle->value);
+    EXPECT_FALSE(panel->vibToggle->value);
+    EXPECT_TRUE(panel->reducedMotionToggle->value);
+    EXPECT_TRUE(runtime.Audio().Muted());
+    EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
+}
+
 } // namespace
 } // namespace content

@@ -32,13 +32,27 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         return nullptr;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    renderer->samples_ = std::clamp(static_cast<int>(maxSamples), 0, WantedSamples);
-    if (renderer->samples_ == 1)
-        renderer->samples_ = 0;
+    renderer->maxSamples_ = static_cast<int>(maxSamples);
+    // A renderer on the processor pays for every sample with frame time (about twice the
+    // frame on Mesa's), which would cost the picture its resolution instead; it draws plain.
+    renderer->SetSamples(IsSoftwareDriver(DriverName()) ? 0 : WantedSamples);
     return renderer;
 }
 
 GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::SetSamples(int samples) {
+    samples_ = std::clamp(samples, 0, std::min(WantedSamples, maxSamples_));
+    if (samples_ == 1)
+        samples_ = 0;
+}
+
+bool GlRenderer::IsSoftwareDriver(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (name.find(software) != std::string::npos)
+            return true;
+    return false;
+}
 
 std::string GlRenderer::DriverName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -67,11 +81,16 @@ void GlRenderer::Render(int width, int height, double gameTime) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->BeginFrame();
-    scene_->DrawBackdrop(background_);
 
     const float scale = settings.RenderScale();
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(areaWidth * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(areaHeight * scale)));
+    // A copy from a target replaces the whole play area: the window's own background is
+    // needed only in the margins, or where the world is drawn straight into the window.
+    const bool throughTarget = samples_ > 0 || sceneWidth != areaWidth || sceneHeight != areaHeight;
+    const bool windowBackdrop = !throughTarget || areaWidth != width || areaHeight != height;
+    if (windowBackdrop)
+        scene_->DrawBackdrop(background_);
     // Smoothed edges: drawn with several samples a pixel, resolved into the plain target
     // and from there copied over the play area. A driver that refuses it draws without.
     const bool smoothed = samples_ > 0 && smoothed_.Bind(sceneWidth, sceneHeight, samples_);
@@ -93,6 +112,8 @@ void GlRenderer::Render(int width, int height, double gameTime) {
         scene_->DrawBackdrop(background_, spanBottom, spanHeight);
     } else {
         glViewport(areaX, areaBottom, drawWidth, drawHeight);
+        if (!windowBackdrop)
+            scene_->DrawBackdrop(background_, spanBottom, spanHeight);
     }
     scene_->Draw(drawWidth, drawHeight, gameTime);
     if (smoothed) {

@@ -51,9 +51,12 @@ public:
 
     /// Samples per pixel the world is drawn with to smooth its edges (0: not smoothed).
     int Samples() const { return samples_; }
-    /// Smooths edges with no more than this many samples per pixel; 0 turns it off.
-    void SetSamples(int samples) { samples_ = std::clamp(samples, 0, WantedSamples); }
+    /// Smooths edges with this many samples per pixel, as far as the driver goes; 0 (or 1)
+    /// turns it off. A hardware driver starts at WantedSamples, a software one at 0.
+    void SetSamples(int samples);
     static constexpr int WantedSamples = 4;
+    /// Whether a driver name (DriverName) is a renderer that runs on the processor.
+    static bool IsSoftwareDriver(const std::string& name);
 
     /// The driver's own name for the GL it runs on ("llvmpipe ..." for Mesa's software one).
     static std::string DriverName();
@@ -68,6 +71,7 @@ private:
     ScaledTarget scaled_;
     ScaledTarget smoothed_;
     int samples_ = 0;
+    int maxSamples_ = 0;
     std::shared_ptr<const engine::Material> background_;
     Stats stats_;
     std::uint64_t frames_ = 0;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -327,6 +329,32 @@ TEST_F(RenderTest, CanvasGroupAlphaFadesItsImages) {
     const FrameImage image = StepAndCapture();
     const Vector2 inside = PixelIn({30, 140, 100, 60}, {0.5f, 0.5f});
     EXPECT_TRUE(Near(At(image, inside), Blend(Color::White(), Color::Black(), 0.5f)));
+}
+
+// Smoothed, the slanted outlines of the lit box blend into what is behind them; the faces
+// and the background stay as they were. Without samples nothing blends.
+TEST_F(RenderTest, SmoothedEdgesBlendTheOutlinesAndLeaveTheRestAsItWas) {
+    renderer->SetSamples(0);
+    const FrameImage plain = StepAndCapture();
+    renderer->SetSamples(GlRenderer::WantedSamples);
+    if (renderer->Samples() == 0)
+        GTEST_SKIP() << "the driver cannot draw with several samples a pixel";
+    const FrameImage smoothed = StepAndCapture();
+    const Vector2 face = PixelOf({-1.2f, 2.5f, 8});
+    EXPECT_TRUE(Near(At(smoothed, face), Clamped(FacingLight(BoxColour))));
+    EXPECT_TRUE(Near(smoothed.At(5, 5), GradientAt(5), 2));
+    int changed = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const auto a = plain.At(x, y);
+            const auto b = smoothed.At(x, y);
+            changed += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) > 12;
+        }
+    // Outlines only: some pixels, but far fewer than the picture's.
+    EXPECT_GT(changed, 20);
+    EXPECT_LT(changed, Width * Height / 20);
+    EXPECT_TRUE(GlRenderer::IsSoftwareDriver("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_FALSE(GlRenderer::IsSoftwareDriver("AMD Radeon RX 6600 (radeonsi)"));
 }
 
 TEST_F(RenderTest, RenderScaleDrawsTheSceneSmallerButTheSamePicture) {

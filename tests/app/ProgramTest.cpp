@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace app {
@@ -62,6 +63,29 @@ TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("bowline ")) << version.out;
+}
+
+// Every option the program lists is in the README's table, and so is the save folder's
+// environment variable.
+TEST_F(ProgramTest, TheReadmeDocumentsEveryOptionOfTheHelp) {
+    const ProgramRun help = Run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string readme =
+        ReadWhole(std::filesystem::path(BOWLINE_ASSET_DIR).parent_path() / "README.md");
+    ASSERT_FALSE(readme.empty());
+    int options = 0;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, 2, "--") != 0)
+            continue;
+        const std::string option = line.substr(start, line.find(' ', start) - start);
+        ++options;
+        EXPECT_NE(readme.find("`" + option), std::string::npos)
+            << option << " is not in the README";
+    }
+    EXPECT_GE(options, 10) << help.out;
+    EXPECT_NE(readme.find("BOWLINE_SAVE_DIR"), std::string::npos);
 }
 
 TEST_F(ProgramTest, HeadlessRunsItsFramesAndKeepsTheSaveFile) {
@@ -130,6 +154,27 @@ TEST_F(ProgramTest, WindowRunSavesAScreenshotOfItsLastFrame) {
     for (int i = 3; i < width * height * 4; i += 4)
         opaque = opaque && pixels[i] == 255;
     EXPECT_TRUE(opaque);
+    stbi_image_free(pixels);
+}
+
+// Fullscreen fills the whole screen with the game and its sky, even without a window manager
+// to grow the window: no part of the picture is left undrawn.
+TEST_F(ProgramTest, FullscreenDrawsOverTheWholeScreen) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    const std::filesystem::path shot = folder / "fullscreen.png";
+    const ProgramRun run = Run({"--fullscreen", "--frames", "3", "--mute", "--screenshot",
+                                shot.string(), "--save-dir", saveDir.string()},
+                               {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_GT(width * height, 540 * 960) << width << "x" << height;
+    long black = 0;
+    for (long i = 0; i < static_cast<long>(width) * height * 4; i += 4)
+        black += pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
+    EXPECT_LT(black, static_cast<long>(width) * height / 100) << "pixels left black";
     stbi_image_free(pixels);
 }
 

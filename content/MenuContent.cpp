@@ -199,6 +199,13 @@ Kel::Bowline::LevelInfoPanel* AddLevelInfo(SceneObject& gamePanel) {
         AddLabel("Chapter", *object, At(0.5f, 1.0f, {0, -270}, {900, 100}), "Chapter 1", 80);
     info->chapterText = chapter;
     info->levelLoadedOpenObjects.emplace_back(chapter->Owner().Parent());
+    // The chapter's and the level's names under the title, on the label and its shadow.
+    engine::Text* title =
+        AddLabel("Level Title", *object, At(0.5f, 1.0f, {0, -360}, {1000, 70}), "", 46);
+    SceneObject* titleLabel = title->Owner().Parent();
+    for (engine::Text* text : titleLabel->GetComponentsInChildren<engine::Text>(true))
+        info->levelTitleTexts.emplace_back(text);
+    info->levelLoadedOpenObjects.emplace_back(titleLabel);
 
     SceneObject* level = Ui("Player Level", *object, At(0.5f, 1.0f, {0, -240}, {560, 48}));
     info->LevelParent = &level->GetTransform();

@@ -49,9 +49,8 @@ void LevelInfoPanel::LevelLoaded(const Managers::Events::EventArgs*) {
         title->SetString(ChapterTitle(Data::Preferences().GetInt("Level", 0)));
     // The level before has been unloaded by the time the next one has loaded.
     const LevelTitle* level = engine::Runtime::Current().Scenes().FindFirst<LevelTitle>();
-    for (const engine::Ref<engine::Text>& text : levelTitleTexts)
-        if (text)
-            text->SetString(level ? level->Title() : std::string());
+    if (engine::Text* text = levelTitleText.Get())
+        text->SetString(level ? level->Title() : std::string());
     SetGroupActive(LevelParent, false);
     SetGroupActive(WaveParent, false);
     SetAllActive(levelLoadedOpenObjects, true);

@@ -29,8 +29,8 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> levelLoadedOpenObjects;
     engine::Ref<engine::Text> chapterText;
     /// The level's chapter and name (see LevelTitle), under the chapter title; empty for a
-    /// level without a title. Each of them shows it (a label and its shadow).
-    std::vector<engine::Ref<engine::Text>> levelTitleTexts;
+    /// level without a title.
+    engine::Ref<engine::Text> levelTitleText;
     engine::Ref<engine::Transform> LevelParent;
     engine::Ref<engine::Image> LevelProgressImage;
     engine::Ref<engine::Text> LevelText;

@@ -277,10 +277,14 @@ TEST_P(LevelScenesEveryLevelTest, LoadsAndSendsItsFirstGroupAtTheFirstTouch) {
     EXPECT_EQ(sky->colorPalette, authored.look->sky);
     const auto* panel = game.runtime.Scenes().FindFirst<Kel::Bowline::LevelInfoPanel>();
     ASSERT_NE(panel, nullptr);
-    ASSERT_FALSE(panel->levelTitleTexts.empty());
-    for (const auto& text : panel->levelTitleTexts)
-        EXPECT_EQ(text->String(), authored.chapter + " - " + authored.name);
-    EXPECT_TRUE(panel->levelTitleTexts.front()->Owner().ActiveInHierarchy());
+    ASSERT_TRUE(panel->levelTitleText);
+    EXPECT_EQ(panel->levelTitleText->String(), authored.chapter + " - " + authored.name);
+    EXPECT_TRUE(panel->levelTitleText->Owner().ActiveInHierarchy());
+    // The chapter title's shadow says the same, not the first level's number.
+    const engine::SceneObject* chapterLabel = panel->chapterText->Owner().Parent();
+    ASSERT_NE(chapterLabel, nullptr);
+    for (const engine::Text* text : chapterLabel->GetComponentsInChildren<engine::Text>())
+        EXPECT_EQ(text->String(), "Chapter " + std::to_string(index + 1));
 
     game.Press();
     game.Run(0.5f);

@@ -32,8 +32,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> csv;
     std::optional<std::filesystem::path> chart;
     /// Attempts a balance run gives each level before it moves on.
-    int attempts = DefaultAttempts;
     static constexpr int DefaultAttempts = 3;
+    int attempts = DefaultAttempts;
     /// Stop after this many frames; nullopt: run until the window closes (or, headless,
     /// until the program is interrupted).
     std::optional<std::uint64_t> frames;

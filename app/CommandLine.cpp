@@ -89,7 +89,7 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
         if (name == "--bot") {
             // The skill is optional: a following word that is no option is taken as it.
             std::optional<std::string_view> skillName = inlineValue;
-            if (!skillName && i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+            if (!skillName && i + 1 < arguments.size() && !arguments[i + 1].starts_with("-"))
                 skillName = arguments[++i];
             options.bot = true;
             options.botSkill = BotSkill::Steady();

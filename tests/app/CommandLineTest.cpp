@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Action::Run,
                  With([](LaunchOptions& o) { o.seed = 2; })},
         GoodCase{"help", {"--frames", "3", "--help"}, Action::ShowHelp, LaunchOptions{}},
+        GoodCase{"help after a plain bot", {"--bot", "-h"}, Action::ShowHelp, LaunchOptions{}},
         GoodCase{"short help", {"-h"}, Action::ShowHelp, LaunchOptions{}},
         GoodCase{"version", {"--version", "--bogus"}, Action::ShowVersion, LaunchOptions{}}),
     [](const auto& info) {

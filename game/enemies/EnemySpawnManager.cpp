@@ -9,6 +9,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/timers/TimerManager.h"
+#include "game/archery/ArcherAddController.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/enemies/EnemyBase.h"
 #include "levels/LevelController.h"
@@ -76,6 +77,14 @@ void EnemySpawnManager::SpawnEnemy(Managers::Pool::PoolID targetEnemy, engine::V
     EnemyBase* enemyBase = enemy->GetComponent<EnemyBase>();
     ENGINE_REQUIRE(enemyBase, "EnemySpawnManager.SpawnEnemy: '" + enemy->Name() +
                                   "' from the pools is not an enemy");
+    for (const EnemyStrength& strength : enemyStrengths)
+        if (strength.kind == targetEnemy) {
+            // Before the spawn, whose reset takes the health from StartHealth.
+            enemyBase->StartHealth = strength.StartHealth;
+            enemyBase->Speed = strength.Speed;
+            enemyBase->runSpeed = strength.runSpeed;
+            break;
+        }
     const engine::Vector3 attackLine{spawnPoint.x, 0.0f, enemyMovePosition1->Position().z};
     enemyBase->SpawnAndMove(spawnPoint, attackLine, enemyMovePosition2->Position());
 }
@@ -99,7 +108,18 @@ void EnemySpawnManager::WaveCompleted() {
         return;
     levelSuccessScheduled_ = true;
     levelSuccessTimer_ = engine::Runtime::Current().Timers().After(
-        LevelSuccessDelay, [] { Managers::Events::EventRunner::LevelSuccess(); }, &Owner());
+        LevelSuccessDelay,
+        [] {
+            // The enemy that takes the last archer dies in its attack, and may be the last
+            // one: the level was lost then, and that death must not count it as won as well.
+            const GameClassesReferences* registry = GameClassesReferences::Instance.Get();
+            const ArcherAddController* archers =
+                registry ? registry->ArcherAddController.Get() : nullptr;
+            if (archers && archers->endGame)
+                return;
+            Managers::Events::EventRunner::LevelSuccess();
+        },
+        &Owner());
 }
 
 void EnemySpawnManager::GetSpawnPoint() {

@@ -82,7 +82,7 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                                 name == "--frames" || name == "--screenshot";
         const bool isSwitch = name == "--fullscreen" || name == "--mute" || name == "--headless" ||
                               name == "--bot" || name == "--debug" || name == "--show-fps" ||
-                              name == "--reduced-motion";
+                              name == "--reduced-motion" || name == "--no-ads";
         if (!takesValue && !isSwitch)
             return Failure("unknown option " + Quoted(name) + " (try --help)");
         if (isSwitch) {
@@ -101,6 +101,8 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                 options.frameTimings = true;
             else if (name == "--reduced-motion")
                 options.reducedMotion = true;
+            else if (name == "--no-ads")
+                options.noAds = true;
             else
                 options.bot = true;
             continue;
@@ -154,6 +156,7 @@ std::string CommandLine::HelpText() {
            "  --save-dir DIR     keep the save file in DIR (default: the user's data folder)\n"
            "  --seed N           seed the game's random numbers, to repeat a run\n"
            "  --mute             play no sound\n"
+           "  --no-ads           show no advertisements (consent to them is refused)\n"
            "  --headless         run without a window or sound, 1/60 s frames as fast as possible\n"
            "  --bot              the game plays itself, logging how each level ends\n"
            "  --frames N         stop after N frames\n"

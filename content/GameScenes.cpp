@@ -1,5 +1,8 @@
 #include "content/GameScenes.h"
 
+#include "ads/AdsManager.h"
+#include "content/AdsContent.h"
+#include "content/AdsDataLoader.h"
 #include "content/ArrowTemplates.h"
 #include "content/AssetManagerLoader.h"
 #include "content/ColorPaletteLoader.h"
@@ -144,6 +147,7 @@ GameContent LoadGameContent() {
     content.sounds = LoadSoundDataFile();
     content.palette = LoadColorPaletteFile();
     content.upgrades = LoadUpgradeDataFile(content.sources);
+    content.ads = LoadAdsDataFile();
     return content;
 }
 
@@ -154,6 +158,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         // finds the menu and starts it.
         Menu::GamePanel* gamePanel = BuildMenu(scene)->GamePanel();
         auto* upgrades = gamePanel ? BuildUpgradeButtons(*gamePanel, content.upgrades) : nullptr;
+        if (upgrades)
+            AddRewardedOffers(*upgrades);
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
         // manager must already be on the object when the builder ends.
@@ -177,6 +183,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
         main->UpgradePanel = upgrades;
+        main->SetSdkManager(AddAnalytics(*root, content.analytics));
+        main->AdsManager = BuildAds(*root, content.ads);
         BuildStage(scene, content.palette);
         AddDebugOverlay(*root);
     });

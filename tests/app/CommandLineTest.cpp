@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                  With([](LaunchOptions& o) {
                      o.debugOverlay = o.frameTimings = o.reducedMotion = true;
                  })},
+        GoodCase{"no advertisements", {"--no-ads"}, Action::Run, With([](LaunchOptions& o) {
+                     o.noAds = true;
+                 })},
         GoodCase{"bot in the window", {"--bot"}, Action::Run, With([](LaunchOptions& o) {
                      o.bot = true;
                  })},
@@ -142,21 +145,20 @@ TEST_P(BadCommandLine, FailsWithOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
-    ::testing::Values(BadCase{{"--bogus"}, "'--bogus'"}, BadCase{{"-x"}, "'-x'"},
-                      BadCase{{"play"}, "'play'"}, BadCase{{"--size"}, "--size needs a value"},
-                      BadCase{{"--size", "540"}, "'540'"}, BadCase{{"--size", "0x960"}, "'0x960'"},
-                      BadCase{{"--size", "540x-960"}, "'540x-960'"},
-                      BadCase{{"--size", "16385x100"}, "'16385x100'"},
-                      BadCase{{"--size", "540x960px"}, "'540x960px'"},
-                      BadCase{{"--frames", "-1"}, "'-1'"}, BadCase{{"--frames", "ten"}, "'ten'"},
-                      BadCase{{"--frames", "+5"}, "'+5'"},
-                      BadCase{{"--frames", "--headless"}, "--frames needs a value"},
-                      BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
-                      BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
-                      BadCase{{"--screenshot", ""}, "--screenshot"},
-                      BadCase{{"--mute=yes"}, "'yes'"}, BadCase{{"--bot=fast"}, "'fast'"},
-                      BadCase{{"--debug=on"}, "'on'"}, BadCase{{"--show-fps=1"}, "'1'"},
-                      BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}),
+    ::testing::Values(
+        BadCase{{"--bogus"}, "'--bogus'"}, BadCase{{"-x"}, "'-x'"}, BadCase{{"play"}, "'play'"},
+        BadCase{{"--size"}, "--size needs a value"}, BadCase{{"--size", "540"}, "'540'"},
+        BadCase{{"--size", "0x960"}, "'0x960'"}, BadCase{{"--size", "540x-960"}, "'540x-960'"},
+        BadCase{{"--size", "16385x100"}, "'16385x100'"},
+        BadCase{{"--size", "540x960px"}, "'540x960px'"}, BadCase{{"--frames", "-1"}, "'-1'"},
+        BadCase{{"--frames", "ten"}, "'ten'"}, BadCase{{"--frames", "+5"}, "'+5'"},
+        BadCase{{"--frames", "--headless"}, "--frames needs a value"},
+        BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
+        BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
+        BadCase{{"--screenshot", ""}, "--screenshot"}, BadCase{{"--mute=yes"}, "'yes'"},
+        BadCase{{"--bot=fast"}, "'fast'"}, BadCase{{"--no-ads=1"}, "'1'"},
+        BadCase{{"--debug=on"}, "'on'"}, BadCase{{"--show-fps=1"}, "'1'"},
+        BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}),
     [](const auto& info) {
         // --size 540x-960 -> size_540xminus960; an empty argument is "empty".
         std::string name;
@@ -182,9 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineText, HelpNamesEveryOptionAndVersionNamesTheProgram) {
     const std::string help = CommandLine::HelpText();
-    for (const char* option : {"--help", "--version", "--size", "--fullscreen", "--save-dir",
-                               "--seed", "--mute", "--headless", "--bot", "--frames",
-                               "--screenshot", "--debug", "--show-fps", "--reduced-motion"})
+    for (const char* option :
+         {"--help", "--version", "--size", "--fullscreen", "--save-dir", "--seed", "--mute",
+          "--headless", "--bot", "--frames", "--screenshot", "--debug", "--show-fps",
+          "--reduced-motion", "--no-ads"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(CommandLine::VersionText().starts_with("bowline "));
 }

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "ads/JsonLinesAnalyticsSink.h"
+#include "app/BalanceRun.h"
 #include "app/Bot.h"
 #include "app/GameLoop.h"
 #include "app/Window.h"
@@ -12,6 +13,7 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/ads/SimulatedAdView.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Runtime.h"
@@ -70,7 +72,7 @@ int RunHeadless(engine::Runtime& runtime, const LaunchOptions& options,
     StartGame(runtime, options, game);
     std::optional<Bot> bot;
     if (options.bot)
-        bot.emplace(runtime);
+        bot.emplace(runtime, options.botSkill, options.seed.value_or(0));
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (interrupted)
             break;
@@ -118,7 +120,7 @@ int RunInWindow(engine::Runtime& runtime, const LaunchOptions& options,
     // The simulated ads need a picture in the window; headless play has no one to see them.
     engine::CreateObject("Simulated Ads")->AddComponent<engine::SimulatedAdView>();
     if (options.bot) {
-        Bot bot(runtime);
+        Bot bot(runtime, options.botSkill, options.seed.value_or(0));
         while (!options.frames || loop.FramesRun() < *options.frames) {
             if (!loop.RunFrame())
                 break;
@@ -158,6 +160,9 @@ int Program::Run(const LaunchOptions& options) {
         return Failed;
     }
 
+    // A balance run starts from a fresh save that is thrown away, unless it is given one.
+    if (options.balanceLevels && !options.saveDir)
+        return BalanceRun::Run(std::make_unique<engine::MemoryPreferenceStore>(), options, game);
     const std::filesystem::path saveFile =
         options.saveDir ? engine::SqlitePreferenceStore::SaveFileIn(*options.saveDir)
                         : engine::SqlitePreferenceStore::DefaultSaveFile();
@@ -167,7 +172,10 @@ int Program::Run(const LaunchOptions& options) {
         return Failed;
     }
 
-    // The analytics records stay beside the save file, in a file of their own.
+    if (options.balanceLevels)
+        return BalanceRun::Run(std::move(save.store), options, game);
+
+    // The analytics records of play stay beside the save file, in a file of their own.
     game.analytics = std::make_shared<Kel::Managers::JsonLinesAnalyticsSink>(
         saveFile.parent_path() / Kel::Managers::JsonLinesAnalyticsSink::FileName);
 

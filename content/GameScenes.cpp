@@ -18,6 +18,7 @@
 #include "content/MenuContent.h"
 #include "content/PoolTemplates.h"
 #include "content/PoolingDataLoader.h"
+#include "content/SettingsContent.h"
 #include "content/SkillDataLoader.h"
 #include "content/SkillIcons.h"
 #include "content/SoundDataLoader.h"
@@ -51,6 +52,7 @@
 #include "services/ScriptablePooling.h"
 #include "ui/GamePanel.h"
 #include "ui/MenuManager.h"
+#include "ui/SettingsPanel.h"
 
 namespace content {
 
@@ -160,6 +162,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         auto* upgrades = gamePanel ? BuildUpgradeButtons(*gamePanel, content.upgrades) : nullptr;
         if (upgrades)
             AddRewardedOffers(*upgrades);
+        auto* settingsPanel = gamePanel ? BuildSettings(scene, *gamePanel) : nullptr;
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
         // manager must already be on the object when the builder ends.
@@ -183,6 +186,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
         main->UpgradePanel = upgrades;
+        main->SettingsPanel = settingsPanel;
         main->SetSdkManager(AddAnalytics(*root, content.analytics));
         main->AdsManager = BuildAds(*root, content.ads);
         BuildStage(scene, content.palette);

@@ -20,6 +20,7 @@
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 #include "ui/MenuManager.h"
+#include "ui/SettingsPanel.h"
 
 #include <string>
 
@@ -106,6 +107,10 @@ void MainManager::Initialize() {
     if (!Require(inputManager.IsAlive(), "input manager"))
         return;
     inputManager->Initialize();
+
+    // After the settings manager: the toggles show the switches it has read.
+    if (SettingsPanel)
+        SettingsPanel->Initialize();
 
     if (::AdsManager* ads = AdsManager.Get())
         ads->Initialize();

@@ -85,7 +85,7 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                                 name == "--attempts";
         const bool isSwitch = name == "--fullscreen" || name == "--mute" || name == "--headless" ||
                               name == "--debug" || name == "--show-fps" ||
-                              name == "--reduced-motion";
+                              name == "--reduced-motion" || name == "--no-ads";
         if (name == "--bot") {
             // The skill is optional: a following word that is no option is taken as it.
             std::optional<std::string_view> skillName = inlineValue;
@@ -118,6 +118,8 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                 options.debugOverlay = true;
             else if (name == "--show-fps")
                 options.frameTimings = true;
+            else if (name == "--no-ads")
+                options.noAds = true;
             else
                 options.reducedMotion = true;
             continue;
@@ -202,6 +204,7 @@ std::string CommandLine::HelpText() {
            "  --save-dir DIR     keep the save file in DIR (default: the user's data folder)\n"
            "  --seed N           seed the game's random numbers, to repeat a run\n"
            "  --mute             play no sound\n"
+           "  --no-ads           show no advertisements (consent to them is refused)\n"
            "  --headless         run without a window or sound, 1/60 s frames as fast as possible\n"
            "  --bot [SKILL]      the game plays itself, logging how each level ends; SKILL is\n"
            "                     novice, steady (the default) or expert\n"

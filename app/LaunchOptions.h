@@ -19,6 +19,8 @@ struct LaunchOptions {
     /// Seeds the game's shared random generator, so a run can be repeated.
     std::optional<std::uint64_t> seed;
     bool mute = false;
+    /// No advertisements this run: the player refuses the consent they need.
+    bool noAds = false;
     /// No window and no sound device; frames of exactly 1/60 s run as fast as they can.
     bool headless = false;
     /// The game plays itself through the pointer, in the window or headless.

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "ads/JsonLinesAnalyticsSink.h"
 #include "app/BalanceRun.h"
 #include "app/Bot.h"
 #include "app/GameLoop.h"
@@ -9,6 +10,7 @@
 #include "app/render/GlRenderer.h"
 #include "app/render/PngFile.h"
 #include "content/GameScenes.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/ads/SimulatedAdView.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -43,7 +45,20 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "bowline: %s\n", line.c_str());
 }
 
-void StartGame(engine::Runtime& runtime, const content::GameContent& game) {
+// The game's ads go through the simulated network; without ads the player refuses the
+// consent they need, so that no ad is ever loaded.
+void SetUpAds(engine::Runtime& runtime, const LaunchOptions& options) {
+    if (!options.noAds)
+        return;
+    engine::SimulatedAdSettings settings;
+    settings.consentRequired = true;
+    settings.consentRefused = true;
+    runtime.SetAdNetwork(std::make_unique<engine::SimulatedAdNetwork>(settings));
+}
+
+void StartGame(engine::Runtime& runtime, const LaunchOptions& options,
+               const content::GameContent& game) {
+    SetUpAds(runtime, options);
     content::RegisterGameScenes(runtime.Scenes(), game);
     content::StartGame(runtime.Scenes());
 }
@@ -54,7 +69,7 @@ int RunHeadless(engine::Runtime& runtime, const LaunchOptions& options,
     interrupted = 0;
     auto previousInt = std::signal(SIGINT, NoteInterrupt);
     auto previousTerm = std::signal(SIGTERM, NoteInterrupt);
-    StartGame(runtime, game);
+    StartGame(runtime, options, game);
     std::optional<Bot> bot;
     if (options.bot)
         bot.emplace(runtime, options.botSkill, options.seed.value_or(0));
@@ -101,7 +116,7 @@ int RunInWindow(engine::Runtime& runtime, const LaunchOptions& options,
     runtime.GetTime().SetVSyncCount(0);
 
     GameLoop loop(runtime, *opened.window, *renderer);
-    StartGame(runtime, game);
+    StartGame(runtime, options, game);
     // The simulated ads need a picture in the window; headless play has no one to see them.
     engine::CreateObject("Simulated Ads")->AddComponent<engine::SimulatedAdView>();
     if (options.bot) {
@@ -159,6 +174,11 @@ int Program::Run(const LaunchOptions& options) {
 
     if (options.balanceLevels)
         return BalanceRun::Run(std::move(save.store), options, game);
+
+    // The analytics records of play stay beside the save file, in a file of their own.
+    game.analytics = std::make_shared<Kel::Managers::JsonLinesAnalyticsSink>(
+        saveFile.parent_path() / Kel::Managers::JsonLinesAnalyticsSink::FileName);
+
     if (options.headless) {
         engine::Runtime runtime;
         runtime.SetPreferences(std::move(save.store));

@@ -1,5 +1,8 @@
 #include "content/GameScenes.h"
 
+#include "ads/AdsManager.h"
+#include "content/AdsContent.h"
+#include "content/AdsDataLoader.h"
 #include "content/ArrowTemplates.h"
 #include "content/AssetManagerLoader.h"
 #include "content/ColorPaletteLoader.h"
@@ -150,6 +153,7 @@ GameContent LoadGameContent() {
     content.sounds = LoadSoundDataFile();
     content.palette = LoadColorPaletteFile();
     content.upgrades = LoadUpgradeDataFile(content.sources);
+    content.ads = LoadAdsDataFile();
     return content;
 }
 
@@ -160,6 +164,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         // finds the menu and starts it.
         Menu::GamePanel* gamePanel = BuildMenu(scene)->GamePanel();
         auto* upgrades = gamePanel ? BuildUpgradeButtons(*gamePanel, content.upgrades) : nullptr;
+        if (upgrades)
+            AddRewardedOffers(*upgrades);
         auto* settingsPanel = gamePanel ? BuildSettings(scene, *gamePanel) : nullptr;
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
@@ -185,6 +191,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
         main->UpgradePanel = upgrades;
         main->SettingsPanel = settingsPanel;
+        main->SetSdkManager(AddAnalytics(*root, content.analytics));
+        main->AdsManager = BuildAds(*root, content.ads);
         BuildStage(scene, content.palette);
         AddDebugOverlay(*root);
     });

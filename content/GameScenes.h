@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AdsData.h"
 #include "content/AssetSources.h"
 #include "content/LevelData.h"
 #include "content/UpgradeData.h"
@@ -15,6 +16,7 @@ namespace engine {
 class SceneManager;
 }
 namespace Kel::Managers {
+class AnalyticsSink;
 class CurrencyManager;
 class LevelManager;
 namespace Audio {
@@ -41,6 +43,10 @@ struct GameContent {
     std::shared_ptr<const ColorPalette> palette;
     /// The upgrades on sale, shared by the buttons and every level's run bonuses.
     UpgradeData upgrades;
+    AdsData ads;
+    /// Where the analytics records go; none (as read from the files): they are dropped. The
+    /// program sets it.
+    std::shared_ptr<Kel::Managers::AnalyticsSink> analytics;
 };
 
 /// Builds the game's sprites and templates and reads assets/*.json. Throws DataError naming

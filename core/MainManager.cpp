@@ -1,5 +1,7 @@
 #include "core/MainManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/SDKManager.h"
 #include "core/AssetManager.h"
 #include "core/EditorGameSettings.h"
 #include "core/EventManager.h"
@@ -80,6 +82,11 @@ void MainManager::Initialize() {
     if (menuManager)
         menuManager->Initialize();
 
+    // Before the level flow: a win's record still reads the number of the level won.
+    if (!sdkManager)
+        sdkManager = Managers::SDKManager::Instance();
+    sdkManager->Initialize();
+
     if (!Require(settingsManager != nullptr, "settings manager"))
         return;
     settingsManager->Initialize();
@@ -104,6 +111,9 @@ void MainManager::Initialize() {
     // After the settings manager: the toggles show the switches it has read.
     if (SettingsPanel)
         SettingsPanel->Initialize();
+
+    if (::AdsManager* ads = AdsManager.Get())
+        ads->Initialize();
 
     engine::Runtime::Current().Scenes().LoadAsync("LevelLoaderScene", engine::LoadMode::Additive);
 }
@@ -150,6 +160,14 @@ Bowline::SkillPanel* MainManager::SkillPanel() const {
 Bowline::CardPanel* MainManager::CardPanel() const {
     Managers::MenuManager* menu = menuManager.Get();
     return menu ? menu->CardPanel.Get() : nullptr;
+}
+
+Managers::SDKManager* MainManager::SdkManager() const {
+    return sdkManager.Get();
+}
+
+void MainManager::SetSdkManager(Managers::SDKManager* sdk) {
+    sdkManager = sdk;
 }
 
 Managers::PoolingManager* MainManager::PoolingManager() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class AdsManager;
 class AssetManager;
 class EditorGameSettings;
 class SettingsPanel;
@@ -38,6 +39,7 @@ class InputManager;
 class MenuManager;
 class PlayerSwitches;
 class PoolingManager;
+class SDKManager;
 class SettingsManager;
 
 namespace Events {
@@ -75,6 +77,9 @@ public:
     Managers::CurrencyBalance* CurrencyBalance() const;
     ::AssetManager* AssetManager() const { return assetManager.get(); }
     ::ShopManager* ShopManager() const { return shopManager.get(); }
+    /// The analytics records; the one in the loaded scenes (made if there is none) from the
+    /// start-up on, unless one was set before.
+    Managers::SDKManager* SdkManager() const;
     Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
     /// The settings manager's switches, as sound and vibration read them; null without one.
     Managers::PlayerSwitches* PlayerSwitches() const;
@@ -112,6 +117,11 @@ public:
     void SetPoolingManager(Managers::PoolingManager* pools);
     void SetAudioManager(Managers::AudioManager* audio);
     void SetInputManager(Managers::InputManager* input);
+    void SetSdkManager(Managers::SDKManager* sdk);
+
+    /// Advertisements (set in the scene). A game without one (a test's manager scene) shows
+    /// no ads.
+    engine::Ref<::AdsManager> AdsManager;
 
     /// Money rewards of kills (set in the scene).
     engine::Ref<Bowline::MoneyManager> MoneyManager;
@@ -139,6 +149,7 @@ private:
     std::shared_ptr<Managers::CurrencyManager> currencyManager;
     std::shared_ptr<::AssetManager> assetManager;
     std::shared_ptr<::ShopManager> shopManager;
+    engine::Ref<Managers::SDKManager> sdkManager;
     std::shared_ptr<Managers::SettingsManager> settingsManager;
     engine::Ref<Managers::PoolingManager> poolingManager;
     engine::Ref<Managers::AudioManager> audioManager;

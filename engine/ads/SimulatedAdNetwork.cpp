@@ -29,7 +29,7 @@ void SimulatedAdNetwork::RequestConsentUpdate(ConsentCallback done) {
             error = AdError{AdError::Code::NetworkError,
                             "the consent information could not be updated (simulated network "
                             "error)"};
-        else if (consent_ != Consent::Obtained)
+        else if (consent_ != Consent::Obtained && consent_ != Consent::Refused)
             consent_ = settings_.consentRequired ? Consent::Required : Consent::NotRequired;
         if (done)
             done(error);
@@ -47,7 +47,8 @@ void SimulatedAdNetwork::ShowConsentFormIfRequired(ConsentCallback done) {
             error = AdError{AdError::Code::ConsentFormFailed,
                             "the consent form could not be loaded (simulated failure)"};
         else if (consent_ == Consent::Required)
-            consent_ = Consent::Obtained; // headless play answers the form at once
+            // Headless play answers the form at once.
+            consent_ = settings_.consentRefused ? Consent::Refused : Consent::Obtained;
         if (done)
             done(error);
     });

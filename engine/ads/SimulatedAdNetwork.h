@@ -60,7 +60,7 @@ protected:
     void DestroyAd(const FullScreenAd& ad) override;
 
 private:
-    enum class Consent { Unknown, Required, NotRequired, Obtained };
+    enum class Consent { Unknown, Required, NotRequired, Obtained, Refused };
     enum class AdStage { Ready, Showing, Shown };
 
     struct LoadedAd {

@@ -13,6 +13,8 @@ struct SimulatedAdSettings {
     bool consentRequired = false;
     bool consentUpdateFails = false;
     bool consentFormFails = false;
+    /// The player answers a required form by refusing: ads may not be requested.
+    bool consentRefused = false;
 
     /// Share of loads that get an ad, 0 to 1; the rest fail with no fill.
     double fillRate = 1.0;

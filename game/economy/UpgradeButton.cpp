@@ -1,5 +1,6 @@
 #include "game/economy/UpgradeButton.h"
 
+#include "ads/AdsManager.h"
 #include "core/Callback.h"
 #include "core/CurrencyBalance.h"
 #include "core/EventManager.h"
@@ -48,8 +49,12 @@ bool UpgradeButton::Unaffordable() const {
 void UpgradeButton::SetupUI() {
     if (!item)
         return;
-    if (engine::SceneObject* offer = rewardedObject.Get())
-        offer->SetActive(false);
+    offerReady = RewardedReady();
+    if (engine::SceneObject* offer = rewardedObject.Get()) {
+        const bool offered = offerReady && Unaffordable();
+        if (offer->ActiveSelf() != offered)
+            offer->SetActive(offered);
+    }
     if (engine::Text* text = level.Get())
         text->SetString(std::to_string(item->currentLevel));
     if (engine::Text* text = price.Get())
@@ -64,6 +69,30 @@ void UpgradeButton::Upgrade() {
         return;
     Punch();
     SetupUI();
+}
+
+void UpgradeButton::RewardedClick() {
+    ::AdsManager* ads = Managers::MainManager::Instance()->AdsManager.Get();
+    if (!ads || !item)
+        return;
+    const engine::Ref<UpgradeButton> self = this;
+    ads->ShowRewardAd([self] {
+        if (!self || !self->item)
+            return;
+        self->item->FreeUpgrade();
+        self->Punch();
+        self->SetupUI();
+    });
+}
+
+void UpgradeButton::OnFrame() {
+    if (rewardedObject && RewardedReady() != offerReady)
+        SetupUI();
+}
+
+bool UpgradeButton::RewardedReady() {
+    const ::AdsManager* ads = Managers::MainManager::Instance()->AdsManager.Get();
+    return ads && ads->RewardedReady();
 }
 
 void UpgradeButton::Punch() {

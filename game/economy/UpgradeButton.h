@@ -25,8 +25,8 @@ class UpgradeItemData;
 /// greyed while the player cannot afford a level that can still be gained.
 class UpgradeButton : public engine::Component {
 public:
-    /// The control that offers the next level for a rewarded ad. The game has no ads manager
-    /// to show one yet, so it stays hidden.
+    /// The control that offers the next level for a rewarded ad: shown while the level cannot
+    /// be afforded and a rewarded ad is ready.
     engine::Ref<engine::SceneObject> rewardedObject;
     std::shared_ptr<UpgradeItemData> item;
     /// Scale punch of a level gained.
@@ -51,12 +51,23 @@ public:
     void SetupUI();
     /// The buy control: buys a level, punches and refreshes; nothing when it cannot be bought.
     void Upgrade();
+    /// The rewarded control: shows a rewarded ad, and when its reward is earned gains the level
+    /// for free, punches and refreshes. Nothing happens when no rewarded ad is ready.
+    void RewardedClick();
     /// A level can still be gained but the money is below its price, compared as the
     /// purchase compares it (the untruncated price).
     bool Unaffordable() const;
 
+protected:
+    /// Follows the rewarded ad's readiness, which changes without an event.
+    void OnFrame() override;
+
 private:
     void Punch();
+    static bool RewardedReady();
+
+    // The readiness the offer was last shown for.
+    bool offerReady = false;
 };
 
 } // namespace Kel::GameMechanics::IncrementalIdle

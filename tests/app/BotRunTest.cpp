@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -81,6 +82,16 @@ TEST_F(BotRun, HeadlessWinsTheFirstLevelFromAFreshSave) {
         ASSERT_TRUE(save) << save.error;
         EXPECT_EQ(save.store->GetInt("Level"), 1);
     }
+    // The analytics records of the run, beside the save: level 1 started and won, and level 2
+    // started.
+    std::vector<std::string> records;
+    std::istringstream analytics(testing::ReadWhole(saveDir / "analytics.jsonl"));
+    for (std::string line; std::getline(analytics, line);)
+        records.push_back(line.substr(std::min(line.find("\"event\""), line.size())));
+    EXPECT_EQ(records, (std::vector<std::string>{
+                           R"("event":"LevelStart","level_number":1})",
+                           R"("event":"LevelSuccess","level_number":1,"result":"win"})",
+                           R"("event":"LevelStart","level_number":2})"}));
     std::filesystem::remove_all(folder);
 }
 

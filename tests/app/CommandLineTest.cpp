@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                  With([](LaunchOptions& o) {
                      o.debugOverlay = o.frameTimings = o.reducedMotion = true;
                  })},
+        GoodCase{"no advertisements", {"--no-ads"}, Action::Run, With([](LaunchOptions& o) {
+                     o.noAds = true;
+                 })},
         GoodCase{"bot in the window", {"--bot"}, Action::Run, With([](LaunchOptions& o) {
                      o.bot = true;
                  })},
@@ -187,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
         BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
         BadCase{{"--screenshot", ""}, "--screenshot"}, BadCase{{"--mute=yes"}, "'yes'"},
-        BadCase{{"--bot=fast"}, "'fast'"},
+        BadCase{{"--bot=fast"}, "'fast'"}, BadCase{{"--no-ads=1"}, "'1'"},
         BadCase{{"--bot", "play"}, "--bot takes a skill, novice, steady or expert"},
         BadCase{{"--bot="}, "--bot takes a skill"},
         BadCase{{"--balance"}, "--balance needs a value"},
@@ -233,7 +236,7 @@ TEST(CommandLineText, HelpNamesEveryOptionAndVersionNamesTheProgram) {
          {"--help",     "--version",        "--size",    "--fullscreen", "--save-dir",   "--seed",
           "--mute",     "--headless",       "--bot",     "--frames",     "--screenshot", "--debug",
           "--show-fps", "--reduced-motion", "--balance", "--attempts",   "--csv",        "--chart",
-          "novice",     "steady",           "expert"})
+          "novice",     "steady",           "expert",    "--no-ads"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(CommandLine::VersionText().starts_with("bowline "));
 }

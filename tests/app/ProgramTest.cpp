@@ -94,6 +94,18 @@ TEST_F(ProgramTest, HeadlessRunsItsFramesAndKeepsTheSaveFile) {
             {{"DISPLAY", std::nullopt}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(engine::SqlitePreferenceStore::SaveFileIn(saveDir)));
+    EXPECT_NE(run.out.find("InitAds-- Consent has been gathered"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Loading the rewarded ad."), std::string::npos) << run.out;
+}
+
+TEST_F(ProgramTest, WithoutAdsTheConsentIsRefusedAndNoAdIsLoaded) {
+    const ProgramRun run =
+        Run({"--headless", "--no-ads", "--frames", "30", "--save-dir", saveDir.string()},
+            {{"DISPLAY", std::nullopt}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("InitAds--"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Loading the"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ProgramTest, ASaveFileInUseIsReportedAndLeftAlone) {

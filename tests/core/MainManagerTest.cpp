@@ -1,6 +1,7 @@
 #include "Listeners.h"
 #include "ManagerScene.h"
 
+#include "ads/SDKManager.h"
 #include "core/EventManager.h"
 #include "data/RemoteConfigManager.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@ namespace {
 using Kel::Managers::GameManager;
 using Kel::Managers::MainManager;
 using Kel::Managers::PoolingManager;
+using Kel::Managers::SDKManager;
 using Kel::Managers::Events::Callback;
 using Kel::Managers::Events::EventManager;
 
@@ -52,8 +54,16 @@ TEST_F(MainManagerTest, ManagersSubscribeInStartUpOrder) {
     for (EventTypes type : {EventTypes::LevelFinish, EventTypes::LevelRestart})
         EXPECT_EQ(bus.Callbacks(type), (std::vector<Callback>{removal, poolReset, loadLevel}))
             << EventTypeName(type);
+    ASSERT_NE(main->SdkManager(), nullptr);
+    SDKManager& analytics = *main->SdkManager();
+    EXPECT_EQ(bus.Callbacks(EventTypes::LevelStart),
+              (std::vector<Callback>{Callback::Of<&SDKManager::LogLevelStartEvent>(analytics)}));
+    EXPECT_EQ(bus.Callbacks(EventTypes::LevelFail),
+              (std::vector<Callback>{Callback::Of<&SDKManager::LogLevelFailEvent>(analytics)}));
+    // The record of a win runs before the level flow advances the level.
     EXPECT_EQ(bus.Callbacks(EventTypes::LevelSuccess),
-              (std::vector<Callback>{Callback::Of<&GameManager::LevelSuccess>(*managers.game)}));
+              (std::vector<Callback>{Callback::Of<&SDKManager::LogLevelCompleteEvent>(analytics),
+                                     Callback::Of<&GameManager::LevelSuccess>(*managers.game)}));
     EXPECT_EQ(bus.Callbacks(EventTypes::LevelLoaded),
               (std::vector<Callback>{Callback::Of<&GameManager::LevelLoaded>(*managers.game)}));
 }

@@ -432,7 +432,8 @@ TEST_P(PoolResetTest, TheResetIsSubscribedOnceToEachEndOfLevel) {
     const auto reset = Events::Callback::Of<&PoolingManager::ResetPool>(*pools);
     const auto& callbacks = harness.Bus().Callbacks(GetParam().type);
     EXPECT_EQ(std::count(callbacks.begin(), callbacks.end(), reset), 1);
-    EXPECT_EQ(harness.Bus().Callbacks(EventTypes::LevelSuccess).size(), 0u);
+    const auto& success = harness.Bus().Callbacks(EventTypes::LevelSuccess);
+    EXPECT_EQ(std::count(success.begin(), success.end(), reset), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndsOfALevel, PoolResetTest,

@@ -75,22 +75,26 @@ TEST_F(SimulatedAdNetworkTest, ConsentFlowsEndAsTheSettingsSay) {
         bool required;
         bool updateFails;
         bool formFails;
+        bool refused;
         std::optional<AdError::Code> updateError;
         bool formRequired;
         std::optional<AdError::Code> formError;
         bool canRequestAds;
     } cases[] = {
-        {"not required", false, false, false, {}, false, {}, true},
-        {"required", true, false, false, {}, true, {}, true},
-        {"update fails", true, true, false, AdError::Code::NetworkError, false,
+        {"not required", false, false, false, false, {}, false, {}, true},
+        {"required", true, false, false, false, {}, true, {}, true},
+        {"update fails", true, true, false, false, AdError::Code::NetworkError, false,
          AdError::Code::InvalidRequest, false},
-        {"form fails", true, false, true, {}, true, AdError::Code::ConsentFormFailed, false},
+        {"form fails", true, false, true, false, {}, true, AdError::Code::ConsentFormFailed, false},
+        {"refused", true, false, false, true, {}, true, {}, false},
+        {"refusal not asked", false, false, false, true, {}, false, {}, true},
     };
     for (const auto& c : cases) {
         SimulatedAdSettings settings = Instant();
         settings.consentRequired = c.required;
         settings.consentUpdateFails = c.updateFails;
         settings.consentFormFails = c.formFails;
+        settings.consentRefused = c.refused;
         Install(settings);
 
         int updates = 0;

@@ -37,11 +37,12 @@ void ExpectSubscribedOnce(const ArcheryLevel& level) {
         EXPECT_EQ(recorded[i].eventType, expected[i].eventType) << "subscription " << i;
         EXPECT_TRUE(recorded[i].callback == expected[i].callback) << "subscription " << i;
     }
-    // The shot controller runs before the archers on the level's end.
+    // The shot controller runs before the archers on the level's end, after the run-long
+    // managers (the analytics record).
     const std::vector<Callback>& success = bus.Callbacks(EventTypes::LevelSuccess);
-    ASSERT_EQ(success.size(), 2u);
-    EXPECT_TRUE(success[0] == expected[2].callback);
-    EXPECT_TRUE(success[1] == expected[5].callback);
+    ASSERT_EQ(success.size(), 3u);
+    EXPECT_TRUE(success[1] == expected[2].callback);
+    EXPECT_TRUE(success[2] == expected[5].callback);
     EXPECT_EQ(bus.Callbacks(EventTypes::ButtonDown).size(), 1u);
 }
 
@@ -55,7 +56,8 @@ TEST(GameClassesReferencesTest, ARestartDropsTheSubscriptionsAndTheReloadMakesTh
     Managers::Events::EventRunner::LevelRestart();
     EXPECT_TRUE(level.harness.Bus().AutoUnregisterEvents().empty());
     EXPECT_TRUE(level.harness.Bus().Callbacks(EventTypes::ButtonDown).empty());
-    EXPECT_TRUE(level.harness.Bus().Callbacks(EventTypes::LevelFail).empty());
+    // Only the run-long analytics record stays.
+    EXPECT_EQ(level.harness.Bus().Callbacks(EventTypes::LevelFail).size(), 1u);
 
     level.registry->RegisterAllClass();
     ExpectSubscribedOnce(level);

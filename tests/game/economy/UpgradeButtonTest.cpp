@@ -1,6 +1,7 @@
 #include "game/economy/UpgradeButton.h"
 
 #include "UpgradeShop.h"
+#include "ads/AdsManager.h"
 #include "core/Callback.h"
 #include "core/EventManager.h"
 #include "core/EventRunner.h"
@@ -9,6 +10,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "game/economy/UpgradePanel.h"
+#include "tests/ads/AdsScene.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,113 @@ TEST_F(UpgradeButtonTest, TheRewardedOfferStaysHiddenWithoutAnAdsManager) {
     button->SetupUI();
     EXPECT_TRUE(button->Unaffordable());
     EXPECT_FALSE(offer->ActiveSelf());
+}
+
+// The shop with the ads manager on the simulated network, started.
+class RewardedUpgradeTest : public UpgradeButtonTest {
+protected:
+    void Start(engine::SimulatedAdSettings settings = Kel::Testing::QuickAds()) {
+        auto owned = std::make_unique<engine::SimulatedAdNetwork>(settings);
+        network = owned.get();
+        shop.runtime.SetAdNetwork(std::move(owned));
+        ads = Kel::Testing::AddAdsManager(*shop.main);
+        for (int frame = 0; frame < 8; ++frame)
+            shop.Step(0.25f);
+    }
+    /// A button with its free offer under it.
+    UpgradeButton* OfferedButton(UpgradeRecipe recipe = {}) {
+        UpgradeButton* button = Button(recipe);
+        button->rewardedObject = engine::CreateObject("Free", &button->Owner().GetTransform());
+        button->SetupUI();
+        return button;
+    }
+    static bool Offered(const UpgradeButton& button) { return button.rewardedObject->ActiveSelf(); }
+
+    engine::SimulatedAdNetwork* network = nullptr;
+    ::AdsManager* ads = nullptr;
+};
+
+struct OfferCase {
+    const char* name;
+    std::int32_t money;
+    std::int32_t level;
+    bool adLoads;
+    bool offered;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RewardedOfferTest : public RewardedUpgradeTest,
+                          public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(RewardedOfferTest, TheFreeLevelIsOfferedWhenItCannotBeBoughtAndAnAdIsReady) {
+    const OfferCase& c = GetParam();
+    engine::SimulatedAdSettings settings = Kel::Testing::QuickAds();
+    settings.fillRate = c.adLoads ? 1.0 : 0.0;
+    Start(settings);
+    Data::Preferences().SetInt("Damagelvl", c.level);
+    shop.SetMoney(c.money);
+    EXPECT_EQ(Offered(*OfferedButton()), c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewardedOfferTest,
+                         ::testing::Values(OfferCase{"ShortOfMoney", 99, 0, true, true},
+                                           OfferCase{"NoAdReady", 99, 0, false, false},
+                                           OfferCase{"Affordable", 100, 0, true, false},
+                                           OfferCase{"AtTheLastLevel", 0, 5, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RewardedUpgradeTest, TheOfferFollowsTheAdsReadinessFrameByFrame) {
+    Start();
+    shop.SetMoney(0);
+    UpgradeButton* button = OfferedButton();
+    ASSERT_TRUE(Offered(*button));
+    ASSERT_TRUE(ads->ShowRewardAd({})); // taken by another offer
+    shop.Step(0.02f);
+    EXPECT_FALSE(Offered(*button)) << "no ad to watch while one is on screen";
+    for (int frame = 0; frame < 8; ++frame)
+        shop.Step(0.25f);
+    EXPECT_TRUE(Offered(*button)) << "the next ad has loaded";
+}
+
+TEST_F(RewardedUpgradeTest, AWatchedAdGainsTheLevelForFreeAndPunches) {
+    Start();
+    shop.SetMoney(40);
+    UpgradeButton* button = OfferedButton();
+    button->RewardedClick();
+    EXPECT_EQ(button->item->currentLevel, 0) << "not before the reward";
+    for (int frame = 0; frame < 5; ++frame)
+        shop.Step(0.25f);
+    EXPECT_EQ(button->item->currentLevel, 1);
+    EXPECT_EQ(button->level->String(), "1");
+    EXPECT_EQ(Data::Preferences().GetInt("Damagelvl"), 1);
+    EXPECT_EQ(shop.Money(), 40) << "nothing is paid";
+    EXPECT_TRUE(button->punchTween.IsActive());
+}
+
+TEST_F(RewardedUpgradeTest, AnAdClosedEarlyOrNoAdAtAllGainsNothing) {
+    Start();
+    shop.SetMoney(0);
+    UpgradeButton* button = OfferedButton();
+    button->RewardedClick();
+    ASSERT_TRUE(network->CloseShowingAd());
+    for (int frame = 0; frame < 5; ++frame)
+        shop.Step(0.25f);
+    EXPECT_EQ(button->item->currentLevel, 0);
+
+    network->Settings().fillRate = 0;
+    button->RewardedClick(); // the one loaded after the close
+    ASSERT_TRUE(network->CloseShowingAd());
+    for (int frame = 0; frame < 5; ++frame)
+        shop.Step(0.25f);
+    ASSERT_FALSE(ads->RewardedReady());
+    button->RewardedClick();
+    for (int frame = 0; frame < 80; ++frame)
+        shop.Step(0.25f);
+    EXPECT_EQ(button->item->currentLevel, 0);
+    EXPECT_FALSE(Offered(*button));
 }
 
 TEST_F(UpgradeButtonTest, ThePanelReloadsItsUpgradesAndButtonsWhenTheLevelsComponentsStart) {

@@ -53,6 +53,8 @@ void SettingsManager::SetSoundFx(bool value) {
 void SettingsManager::SetMusic(bool value) {
     WriteSwitch(MusicKey, value);
     music = value;
+    if (AudioManager* audio = MainManager::Instance()->AudioManager())
+        audio->SetMusicVolume(value);
 }
 
 } // namespace Kel::Managers

@@ -27,8 +27,8 @@ public:
     /// a sound already playing goes on.
     void SetSoundFx(bool value);
 
-    bool Music() const { return music; }
-    /// Stores the music switch; the game plays no music, so nothing else changes.
+    bool Music() const override { return music; }
+    /// Stores the music switch and starts or stops the music at once.
     void SetMusic(bool value);
 
 private:

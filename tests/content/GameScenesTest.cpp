@@ -3,13 +3,19 @@
 #include "core/EventManager.h"
 #include "core/EventTypes.h"
 #include "core/MainManager.h"
+#include "data/SettingsManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/economy/MoneyManager.h"
 #include "game/enemies/TimeManager.h"
+#include "services/AudioManager.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +84,39 @@ TEST_F(GameScenesTest, BootingThroughTheEmptySceneStartsTheManagersOnce) {
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"ManagerScene", "Level 1"}));
     EXPECT_EQ(runtime.Scenes().FindAll<MainManager>().size(), 1u);
     EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
+}
+
+// The music starts with the game where it can be heard, and a headless run never makes it.
+TEST_F(GameScenesTest, TheGameStartsItsMusicLoopingWhereItIsHeardAndTheSwitchRulesIt) {
+    auto recording = std::make_unique<engine::RecordingAudioDevice>();
+    engine::RecordingAudioDevice* device = recording.get();
+    runtime.SetAudioDevice(std::move(recording));
+    engine::LogCapture log;
+    StartGame(runtime.Scenes());
+    runtime.Step(1.0f / 60.0f);
+    const auto music = [device]() -> const engine::RecordingAudioDevice::Voice* {
+        for (const auto* voice : device->PlayingVoices())
+            if (voice->clip->Name() == "music_loop")
+                return voice;
+        return nullptr;
+    };
+    ASSERT_NE(music(), nullptr);
+    EXPECT_TRUE(music()->looping);
+    MainManager::Instance()->SettingsManager()->SetMusic(false);
+    EXPECT_EQ(music(), nullptr);
+    EXPECT_EQ(engine::Runtime::Current().Preferences().GetInt("MusicState", -1), 0);
+    MainManager::Instance()->SettingsManager()->SetMusic(true);
+    EXPECT_NE(music(), nullptr);
+    EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
+}
+
+TEST_F(GameScenesTest, AHeadlessGameMakesNoMusic) {
+    StartGame(runtime.Scenes());
+    runtime.Step(1.0f / 60.0f);
+    const Kel::Managers::AudioManager* audio = MainManager::Instance()->AudioManager();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->MusicOn());
+    EXPECT_EQ(audio->MusicSource(), nullptr);
 }
 
 } // namespace

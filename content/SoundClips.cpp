@@ -2,9 +2,11 @@
 
 #include "engine/audio/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <numbers>
 #include <tuple>
 #include <utility>
 
@@ -154,13 +156,30 @@ float NoteFrequency(int midiNote) {
 }
 
 // One plucked note: a sine with a little of its octave, struck and dying away, at rest again
-// by its last sample.
+// by its last sample. Made in one pass, the sines turned by a fixed step and the decay by a
+// fixed factor per sample: the music is made while the game starts.
 Samples PluckedNote(int midiNote, float seconds, float halfLife, float octave) {
-    const float frequency = NoteFrequency(midiNote);
-    Samples note = Tone(Waveform::Sine, frequency, seconds, MusicRate);
-    MixAt(note, Tone(Waveform::Sine, 2.0f * frequency, seconds, MusicRate), MusicRate, 0, octave);
-    ApplyDecay(note, MusicRate, halfLife);
-    ApplyAdsr(note, MusicRate, 0.006f, 0.0f, 1.0f, 0.04f);
+    Samples note(SampleCount(seconds, MusicRate));
+    const double step = 2.0 * std::numbers::pi * NoteFrequency(midiNote) / MusicRate;
+    const double turnCos = std::cos(step);
+    const double turnSin = std::sin(step);
+    const double fade = std::exp2(-1.0 / (static_cast<double>(halfLife) * MusicRate));
+    const double attack = 0.006 * MusicRate;
+    const double release = 0.04 * MusicRate;
+    const double length = static_cast<double>(note.size());
+    double cosine = 1.0;
+    double sine = 0.0;
+    double level = 1.0;
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        const double at = static_cast<double>(i);
+        const double envelope = std::min({1.0, at / attack, (length - at) / release}) * level;
+        // sin 2x = 2 sin x cos x: the octave rides on the same turn.
+        note[i] = static_cast<float>(envelope * (sine + octave * 2.0 * sine * cosine));
+        const double turned = cosine * turnCos - sine * turnSin;
+        sine = sine * turnCos + cosine * turnSin;
+        cosine = turned;
+        level *= fade;
+    }
     return note;
 }
 

@@ -120,7 +120,7 @@ public:
 
     void ArrowContact(engine::Transform& arrow, float arrowBaseDamage) override;
     /// Ignored while dead or attacking; each accepted hit costs appendDamage + damageValue,
-    /// and never less than 0.
+    /// and never less than 0. A hit the enemy lives through flashes its body.
     void Damage(float damageValue, engine::Vector3 targetExplosionPoint) override;
     engine::Transform* GetPreciseTarget() override;
     /// A short squash of MeshParent; one in progress is not restarted.
@@ -135,6 +135,7 @@ public:
     virtual void Dead(engine::Vector3 targetExplosionPoint, bool moneyExplosion);
     /// Throws MeshParent 5 units away from the point (horizontally) over 1 s.
     void ExplosionDead(engine::Vector3 targetExplosionPoint);
+    /// The death burst, the death clip, and the body shrinking away a second later.
     virtual void DeadAnimation();
     /// Tells the level's dead-listener about this death.
     virtual void CallEnemyDeadListener(bool moneyExplosion);

@@ -1,6 +1,7 @@
 #include "content/SoundClips.h"
 #include "content/SoundDataLoader.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 #include "services/AudioID.h"
 
@@ -30,6 +31,22 @@ TEST(SoundClipsTest, EveryClipIsShortAudibleAndWithinFullScale) {
         lengths.insert(clip->SampleCount());
     }
     EXPECT_EQ(lengths.size(), clips.size()) << "every sound is its own";
+}
+
+// Sign changes per second: low for a deep sound, high for a bright one.
+float CrossingsPerSecond(const engine::AudioClip& clip) {
+    int crossings = 0;
+    for (std::size_t i = 1; i < clip.SampleCount(); ++i)
+        crossings += (clip.SampleAt(i - 1) < 0) != (clip.SampleAt(i) < 0) ? 1 : 0;
+    return static_cast<float>(crossings) / clip.Duration();
+}
+
+TEST(SoundClipsTest, ABombBoomsDeepAndLightningCracksBright) {
+    const auto clips = MakeSoundClips();
+    const float boom = CrossingsPerSecond(*clips.at("bomb_blast"));
+    const float crack = CrossingsPerSecond(*clips.at("lightning_crack"));
+    EXPECT_LT(boom, 600.0f);
+    EXPECT_GT(crack, 4.0f * boom);
 }
 
 TEST(SoundClipsTest, TheMusicIsAWholeNumberOfBarsThatJoinsEndToStartWithoutAClick) {

@@ -9,8 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Text.h"
 #include "game/economy/MoneyManager.h"
 #include "game/enemies/TimeManager.h"
+#include "presentation/Glint.h"
 #include "services/AudioManager.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,22 @@ TEST_F(GameScenesTest, TheGameStartsItsMusicLoopingWhereItIsHeardAndTheSwitchRul
     MainManager::Instance()->SettingsManager()->SetMusic(true);
     EXPECT_NE(music(), nullptr);
     EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
+}
+
+// A kill's "+N$" label pops up shining and glints as it waits to be paid.
+TEST_F(GameScenesTest, EveryMoneyLabelGlintsInItsGold) {
+    StartGame(runtime.Scenes());
+    runtime.Step(1.0f / 60.0f);
+    const Kel::Bowline::MoneyManager* money = MainManager::Instance()->MoneyManager.Get();
+    ASSERT_NE(money, nullptr);
+    ASSERT_FALSE(money->dollarTexts.empty());
+    for (const auto& label : money->dollarTexts) {
+        ASSERT_TRUE(label);
+        const auto* glint = label->Owner().GetComponent<Kel::Utility::Glint>();
+        ASSERT_NE(glint, nullptr) << label->Owner().Name();
+        EXPECT_EQ(glint->graphic.Get(), label.Get());
+        EXPECT_EQ(glint->colour, label->Colour()) << "it settles to the label's own gold";
+    }
 }
 
 TEST_F(GameScenesTest, AHeadlessGameMakesNoMusic) {

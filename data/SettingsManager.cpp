@@ -7,6 +7,7 @@
 #include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "services/AudioManager.h"
+#include "services/HapticController.h"
 
 namespace Kel::Managers {
 
@@ -40,6 +41,8 @@ void SettingsManager::Initialize() {
 void SettingsManager::ChangeVib(bool newVib) {
     vibOn = newVib;
     WriteSwitch(VibrationKey, newVib);
+    if (!newVib)
+        Utility::HapticController::StopHaptics();
     Events::EventRunner::ChangeVibMode(newVib);
 }
 

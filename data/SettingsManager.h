@@ -20,15 +20,18 @@ public:
 
     bool VibOn() const override { return vibOn; }
     /// Stores the vibration switch and raises VibrationChange, also when it did not change.
+    /// Switched off, the haptic being felt ends too.
     void ChangeVib(bool newVib);
 
     bool SoundFx() const override { return soundFx; }
-    /// Stores the sound switch and lets the audio manager play or drop sounds from now on;
-    /// a sound already playing goes on.
+    /// Stores the sound switch and hands it to the audio manager, which mutes or unmutes the
+    /// sound effects and drops or plays them from now on; an effect already playing goes on,
+    /// unheard while muted. The music is not an effect: its own switch rules it.
     void SetSoundFx(bool value);
 
     bool Music() const override { return music; }
-    /// Stores the music switch and starts or stops the music at once.
+    /// Stores the music switch and hands it to the audio manager, which starts or stops the
+    /// music at once.
     void SetMusic(bool value);
 
 private:

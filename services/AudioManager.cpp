@@ -8,7 +8,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/SceneObject.h"
+#include "services/EffectSound.h"
 #include "services/PlayerSwitches.h"
 #include "services/ScriptableAudio.h"
 
@@ -40,7 +42,7 @@ void AudioManager::Initialize() {
         sound.Initialize(Owner().AddComponent<engine::AudioSource>());
     }
 
-    soundActive = SoundSwitch();
+    SetSoundVolume(SoundSwitch());
     musicOn = MusicSwitch();
     ApplyMusic();
 
@@ -69,6 +71,14 @@ void AudioManager::PlayTestAudio() {
 
 void AudioManager::SetSoundVolume(bool targetSoundValue) {
     soundActive = targetSoundValue;
+    // The player's switch silences the effects that sound now as well; an advertisement only
+    // blocks new plays. The effects' sources are muted, not the device: the music has a
+    // switch of its own.
+    for (auto& [id, sound] : soundDict)
+        if (engine::AudioSource* source = sound.Source())
+            source->SetMute(!targetSoundValue);
+    for (Pool::EffectSound* effect : engine::LiveList<Pool::EffectSound>::All())
+        effect->SetMute(!targetSoundValue);
 }
 
 void AudioManager::SetMusicVolume(bool targetSoundValue) {

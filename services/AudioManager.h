@@ -42,7 +42,9 @@ public:
     float musicVolume = 0.35f;
 
     /// Once per run, after the settings manager: gives every sound its source, reads the
-    /// sound switch and listens to ADSOpen and ADSClose. Later calls do nothing.
+    /// sound switch (muting the effects when it is off), starts the music when its switch is
+    /// on and listens to ADSOpen and ADSClose.
+    /// Later calls do nothing.
     void Initialize();
     bool IsInitialized() const { return isInitlialize; }
 
@@ -53,7 +55,8 @@ public:
     void StopAudio(Audio::AudioID audioEnum);
     void PlayTestAudio();
 
-    /// Allows or blocks further plays; what is already sounding goes on.
+    /// The player's sound switch: allows or blocks further plays and unmutes or mutes the
+    /// effects' sources (the music's aside), so that what is already sounding goes on unheard.
     void SetSoundVolume(bool targetSoundValue);
     /// The music switch: off stops the music at once, on starts it again from the top.
     void SetMusicVolume(bool targetSoundValue);

@@ -14,6 +14,7 @@
 #include "input/InputControl.h"
 #include "input/InputManager.h"
 #include "levels/GameManager.h"
+#include "services/EffectSound.h"
 #include "services/MainManagerHarness.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptableAudio.h"
@@ -153,8 +154,10 @@ TEST_F(AudioManagerTest, TheSoundSwitchBlocksPlaysButNotStops) {
     audio->PlayAudio(AudioID::Stretch);
     settings->SetSoundFx(false);
     EXPECT_FALSE(audio->SoundActive());
-    // What sounds goes on; what is asked for now is dropped.
-    EXPECT_EQ(device->PlayingVoices().size(), 1u);
+    // What sounds goes on, unheard; what is asked for now is dropped.
+    ASSERT_EQ(device->PlayingVoices().size(), 1u);
+    EXPECT_FLOAT_EQ(device->PlayingVoices().front()->volume, 0.0f);
+    EXPECT_FALSE(device->Muted()) << "the effects are muted, not the music with them";
     audio->PlayAudio(AudioID::ShotEnemy);
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), std::vector<std::string>{"Stretch"});
@@ -164,8 +167,31 @@ TEST_F(AudioManagerTest, TheSoundSwitchBlocksPlaysButNotStops) {
     EXPECT_TRUE(device->PlayingVoices().empty());
 
     settings->SetSoundFx(true);
+    for (int i = 0; i < Audio::AudioIDCount; ++i)
+        EXPECT_FALSE(audio->Sound(static_cast<AudioID>(i))->Source()->Mute());
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Stretch", "Release"}));
+}
+
+// A pooled effect's sound (a blast, a crack) is an effect too: the switch silences it as it
+// sounds, and one muted while out of its pool is heard again at its next play.
+TEST_F(AudioManagerTest, TheSoundSwitchMutesAPooledEffectsSoundAsItPlays) {
+    audio->Initialize();
+    engine::SceneObject* blast = engine::CreateObject("Blast");
+    blast->AddComponent<engine::AudioSource>();
+    auto* sound = blast->AddComponent<Pool::EffectSound>();
+    sound->playOnEnable = false;
+    sound->clip = engine::AudioClip::FromFloat("boom", 8000, std::vector<float>(800, 0.5f));
+    sound->Play();
+    ASSERT_EQ(device->PlayingVoices().size(), 1u);
+    settings->SetSoundFx(false);
+    EXPECT_FLOAT_EQ(device->PlayingVoices().front()->volume, 0.0f);
+    blast->SetActive(false); // back to its pool, its source still muted
+    settings->SetSoundFx(true);
+    blast->SetActive(true);
+    sound->Play();
+    ASSERT_FALSE(device->PlayingVoices().empty());
+    EXPECT_GT(device->PlayingVoices().back()->volume, 0.0f);
 }
 
 TEST_F(AudioManagerTest, StartsFromTheStoredSoundSwitch) {
@@ -173,6 +199,7 @@ TEST_F(AudioManagerTest, StartsFromTheStoredSoundSwitch) {
     settings->Initialize();
     audio->Initialize();
     EXPECT_FALSE(audio->SoundActive());
+    EXPECT_TRUE(audio->Sound(AudioID::Fly)->Source()->Mute());
     audio->PlayAudio(AudioID::Fly);
     EXPECT_TRUE(device->Plays().empty());
 }
@@ -252,7 +279,8 @@ TEST_F(AudioManagerMusicTest, TheMusicLoopsFromTheStartAndTheSwitchStopsAndResta
 
     // The sound switch is the effects' alone.
     settings->SetSoundFx(false);
-    EXPECT_NE(MusicVoice(), nullptr);
+    ASSERT_NE(MusicVoice(), nullptr);
+    EXPECT_FLOAT_EQ(MusicVoice()->volume, audio->musicVolume);
 }
 
 TEST_F(AudioManagerMusicTest, MusicThatIsNeverHeardIsNeverMade) {

@@ -6,8 +6,6 @@
 
 namespace content {
 
-namespace {
-
 engine::Color ReadColour(const DataReader& value) {
     const std::string text = value.String();
     const auto colour = engine::Color::FromHex(text);
@@ -16,11 +14,12 @@ engine::Color ReadColour(const DataReader& value) {
     return *colour;
 }
 
-} // namespace
-
 std::shared_ptr<ColorPalette> LoadColorPalette(const DataReader& data) {
+    return ReadColorSets(data["colors"]);
+}
+
+std::shared_ptr<ColorPalette> ReadColorSets(const DataReader& list) {
     auto palette = std::make_shared<ColorPalette>();
-    const DataReader list = data["colors"];
     for (const DataReader& entry : list.Array()) {
         ColorBP colour;
         colour.blockColor = ReadColour(entry["blockColor"]);

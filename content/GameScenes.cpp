@@ -138,7 +138,8 @@ GameContent LoadGameContent() {
     AddUpgradeIcons(content.sources);
     // Before the default pool templates, which keep a template already registered under a kind.
     AddCurrencyTemplates(content.sources);
-    AddEnemyTemplates(content.sources, LoadEnemyDataFile());
+    const std::vector<EnemyData> enemies = LoadEnemyDataFile();
+    AddEnemyTemplates(content.sources, enemies);
     AddArrowTemplates(content.sources);
     AddPoolTemplates(content.sources);
     content.settings = LoadGameSettingsFile();
@@ -148,7 +149,7 @@ GameContent LoadGameContent() {
     std::vector<std::string> levelScenes;
     for (const auto& level : content.levels->scenes)
         levelScenes.push_back(level.ScenePath());
-    content.levelData = LoadLevelDataFile(levelScenes, LoadSkillDataFile(content.sources));
+    content.levelData = LoadLevelDataFile(levelScenes, LoadSkillDataFile(content.sources), enemies);
     content.pools = LoadPoolingDataFile(content.sources);
     content.sounds = LoadSoundDataFile();
     content.palette = LoadColorPaletteFile();

@@ -1,19 +1,31 @@
 #pragma once
 
 #include "content/SkillData.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "game/enemies/EnemyStrength.h"
 #include "game/enemies/SpawnPoint.h"
 #include "levels/WaveInfos.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class ColorPalette;
 
 namespace content {
 
 /// What a designer authors for one level scene in assets/levels.json: its variants with their
-/// waves, the spawn areas the waves are placed on, the archer tiles, the hazards on the lanes
-/// the player's level-up thresholds and the skills on offer.
+/// waves, the spawn areas the waves are placed on, the archer tiles, the hazards on the lanes,
+/// the player's level-up thresholds, the skills on offer, how tough its enemies are, and the
+/// chapter it belongs to with that chapter's look.
 struct LevelData {
+    /// How a chapter's field looks: the grass, the path and the sky's colour sets.
+    struct Look {
+        engine::Color ground;
+        engine::Color path;
+        std::shared_ptr<const ColorPalette> sky;
+    };
     /// A trigger on the field that hurts every enemy walking into it.
     struct Hazard {
         engine::Vector3 position;
@@ -44,6 +56,18 @@ struct LevelData {
         engine::Vector3 position;
     };
     std::vector<SkillPlace> skillPlaces;
+    /// The level's own name, and its chapter's name, number (from 1, in file order; 0 when the
+    /// level belongs to no chapter) and look (nullptr: the stage keeps its own).
+    std::string name;
+    std::string chapter;
+    int chapterNumber = 0;
+    std::shared_ptr<const Look> look;
+    /// Every enemy of the level has its kind's health and walking speed times these.
+    float enemyHealth = 1.0f;
+    float enemySpeed = 1.0f;
+    /// Each enemy kind's numbers in this level: its authored ones times the two factors.
+    /// Empty when the level was read without the enemy data.
+    std::vector<Kel::Bowline::EnemyStrength> enemyStrengths;
     /// The waves of each variant; the stored level number picks the variant.
     std::vector<std::vector<Kel::Bowline::WaveInfos>> variants;
 
@@ -52,6 +76,14 @@ struct LevelData {
         for (const SkillPlace& place : skillPlaces)
             if (place.kind == kind)
                 return &place.position;
+        return nullptr;
+    }
+
+    /// The health an enemy of that kind spawns with in this level, or nullptr.
+    const Kel::Bowline::EnemyStrength* FindStrength(Kel::Managers::Pool::PoolID kind) const {
+        for (const Kel::Bowline::EnemyStrength& strength : enemyStrengths)
+            if (strength.kind == kind)
+                return &strength;
         return nullptr;
     }
 

@@ -1,5 +1,6 @@
 #include "content/LevelDataLoader.h"
 
+#include "content/ColorPaletteLoader.h"
 #include "content/EntriesByKind.h"
 #include "content/LevelLayout.h"
 #include "content/MenuContent.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace content {
@@ -214,9 +217,68 @@ std::vector<LevelData::SkillPlace> ReadSkillPlaces(const DataReader& entry,
     return places;
 }
 
-LevelData ReadLevel(const DataReader& entry, const std::vector<SkillData>& catalogue) {
+struct Chapter {
+    std::string name;
+    std::shared_ptr<const LevelData::Look> look;
+};
+
+std::shared_ptr<const LevelData::Look> ReadLook(const DataReader& entry) {
+    if (!entry.IsObject())
+        entry.Fail("an object with the chapter's \"ground\", \"path\" and \"sky\"");
+    auto look = std::make_shared<LevelData::Look>();
+    look->ground = ReadColour(entry["ground"]);
+    look->path = ReadColour(entry["path"]);
+    look->sky = ReadColorSets(entry["sky"]);
+    return look;
+}
+
+// Files from before chapters have none; their levels belong to no chapter.
+std::vector<Chapter> ReadChapters(const DataReader& data) {
+    std::vector<Chapter> chapters;
+    const std::optional<DataReader> list = data.Optional("chapters");
+    if (!list)
+        return chapters;
+    for (const DataReader& entry : list->Array()) {
+        const DataReader name = entry["name"];
+        Chapter chapter{name.Name(), nullptr};
+        for (const Chapter& earlier : chapters)
+            if (earlier.name == chapter.name)
+                Complain(name, "the chapter \"" + chapter.name + "\" is named twice");
+        if (auto look = entry.Optional("look"))
+            chapter.look = ReadLook(*look);
+        chapters.push_back(std::move(chapter));
+    }
+    return chapters;
+}
+
+void ReadChapterOf(const DataReader& entry, const std::vector<Chapter>& chapters,
+                   LevelData& level) {
+    const std::optional<DataReader> chapter = entry.Optional("chapter");
+    if (!chapter)
+        return;
+    if (chapters.empty())
+        Complain(*chapter, "a chapter of the file's \"chapters\", and the file lists none");
+    std::vector<std::string_view> names;
+    for (const Chapter& known : chapters)
+        names.push_back(known.name);
+    const int index = chapter->Choice(names);
+    level.chapter = chapters[static_cast<std::size_t>(index)].name;
+    level.chapterNumber = index + 1;
+    level.look = chapters[static_cast<std::size_t>(index)].look;
+}
+
+LevelData ReadLevel(const DataReader& entry, const std::vector<SkillData>& catalogue,
+                    const std::vector<Chapter>& chapters) {
     LevelData level;
     level.scene = entry["scene"].Name();
+    if (auto name = entry.Optional("name"))
+        level.name = name->Name();
+    ReadChapterOf(entry, chapters, level);
+    // Tougher or weaker than the kinds' own numbers, within what still plays.
+    if (auto health = entry.Optional("enemyHealth"))
+        level.enemyHealth = health->Float(0.1f, 100.0f);
+    if (auto speed = entry.Optional("enemySpeed"))
+        level.enemySpeed = speed->Float(0.25f, 4.0f);
     level.archerTiles = entry["archerTiles"].Int(1, LevelLayout::MaxArcherTiles);
     level.targetExp = entry["targetExp"].Float(0.001f, std::numeric_limits<float>::max());
     level.consNumber = entry["consNumber"].Float(0.0f, std::numeric_limits<float>::max());
@@ -253,27 +315,36 @@ LevelData ReadLevel(const DataReader& entry, const std::vector<SkillData>& catal
 
 std::vector<LevelData> LoadLevelData(const DataReader& data,
                                      const std::vector<std::string>& levelScenes,
-                                     const std::vector<SkillData>& skills) {
+                                     const std::vector<SkillData>& skills,
+                                     const std::vector<EnemyData>& enemies) {
     if (!data.IsObject())
         data.Fail("an object with the list levels");
     const std::vector<std::string_view> scenes(levelScenes.begin(), levelScenes.end());
+    const std::vector<Chapter> chapters = ReadChapters(data);
     const EntriesByKind entries(data["levels"], "scene", scenes, "level scene");
     std::vector<LevelData> levels;
     for (std::size_t scene = 0; scene < entries.size(); ++scene)
-        levels.push_back(ReadLevel(entries[scene], skills));
+        levels.push_back(ReadLevel(entries[scene], skills, chapters));
+    for (LevelData& level : levels)
+        for (const EnemyData& enemy : enemies)
+            level.enemyStrengths.push_back({enemy.kind, enemy.startHealth * level.enemyHealth,
+                                            enemy.speed * level.enemySpeed,
+                                            enemy.runSpeed * level.enemySpeed});
     return levels;
 }
 
 std::vector<LevelData> LoadLevelDataFile(const std::filesystem::path& file,
                                          const std::vector<std::string>& levelScenes,
-                                         const std::vector<SkillData>& skills) {
-    return LoadLevelData(DataReader::Load(file), levelScenes, skills);
+                                         const std::vector<SkillData>& skills,
+                                         const std::vector<EnemyData>& enemies) {
+    return LoadLevelData(DataReader::Load(file), levelScenes, skills, enemies);
 }
 
 std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes,
-                                         const std::vector<SkillData>& skills) {
+                                         const std::vector<SkillData>& skills,
+                                         const std::vector<EnemyData>& enemies) {
     return LoadLevelDataFile(std::filesystem::path(BOWLINE_ASSET_DIR) / "levels.json", levelScenes,
-                             skills);
+                             skills, enemies);
 }
 
 } // namespace content

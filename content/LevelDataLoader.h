@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/DataReader.h"
+#include "content/EnemyData.h"
 #include "content/LevelData.h"
 
 #include <filesystem>
@@ -17,14 +18,22 @@ namespace content {
 /// "skills" on offer (skills of `skills` that the game can play, each once) and its
 /// "newSkillLimit": at least 2 and at most the skill row's slots, with at least one skill
 /// more on offer than the limit, so that every level-up has two different cards to show.
+/// The file may list "chapters" (each a unique "name" and an optional "look" of "ground" and
+/// "path" colours and a "sky" of colour sets, as assets/color_palette.json writes them); a
+/// level may name its "chapter" among them, give itself a "name", and make its enemies
+/// tougher or weaker with "enemyHealth" and "enemySpeed", factors on the kinds' own numbers.
+/// With `enemies`, every level gets each of those kinds' numbers times its factors.
 std::vector<LevelData> LoadLevelData(const DataReader& data,
                                      const std::vector<std::string>& levelScenes,
-                                     const std::vector<SkillData>& skills);
+                                     const std::vector<SkillData>& skills,
+                                     const std::vector<EnemyData>& enemies = {});
 std::vector<LevelData> LoadLevelDataFile(const std::filesystem::path& file,
                                          const std::vector<std::string>& levelScenes,
-                                         const std::vector<SkillData>& skills);
+                                         const std::vector<SkillData>& skills,
+                                         const std::vector<EnemyData>& enemies = {});
 /// The game's own file, assets/levels.json.
 std::vector<LevelData> LoadLevelDataFile(const std::vector<std::string>& levelScenes,
-                                         const std::vector<SkillData>& skills);
+                                         const std::vector<SkillData>& skills,
+                                         const std::vector<EnemyData>& enemies = {});
 
 } // namespace content

@@ -83,6 +83,7 @@ Kel::Bowline::EnemySpawnManager* BuildLevelEnemies(engine::SceneObject& root,
     engine::SceneObject* object = engine::CreateObject("Enemy Spawn Manager", &root.GetTransform());
     auto* spawner = object->AddComponent<Kel::Bowline::EnemySpawnManager>();
     spawner->spawnPoints = level.spawnAreas;
+    spawner->enemyStrengths = level.enemyStrengths;
     spawner->enemyMovePosition1 =
         &Marker(*object, "Attack Line", {0.0f, 0.0f, LevelLayout::AttackLineZ});
     spawner->enemyMovePosition2 = &Marker(*object, "Archers", {0.0f, 0.0f, LevelLayout::MidRowZ});

@@ -26,6 +26,8 @@
 #include "levels/LevelLoader.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelTemplate.h"
+#include "levels/LevelTitle.h"
+#include "presentation/LevelLook.h"
 
 namespace content {
 
@@ -116,6 +118,19 @@ void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level,
     bonuses->archerAddController = archers;
     bonuses->enemyDeadListener = listener;
     registry->IncrementalManager = bonuses;
+
+    if (!level.name.empty() || !level.chapter.empty()) {
+        auto* title = root.AddComponent<LevelTitle>();
+        title->chapterNumber = level.chapterNumber;
+        title->chapterName = level.chapter;
+        title->levelName = level.name;
+    }
+    if (level.look) {
+        auto* look = root.AddComponent<LevelLook>();
+        look->groundColor = level.look->ground;
+        look->pathColor = level.look->path;
+        look->skyPalette = level.look->sky;
+    }
 }
 
 void RegisterLevelLoaderScene(engine::SceneManager& scenes,

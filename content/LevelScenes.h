@@ -36,8 +36,9 @@ void RegisterLevelScene(engine::SceneManager& scenes, std::string path, int load
 /// calculator, the elemental arrow state and the area strikes; the aiming (see
 /// BuildLevelAiming); the archer controller with the level's tiles, at the bottom of the
 /// screen; the spawner with its areas and the hazards (see BuildLevelEnemies); the kill
-/// tracker; the level-up controller with the level's thresholds; and the run bonuses of
-/// `upgrades`, which open the stored number of archers on the first frame.
+/// tracker; the level-up controller with the level's thresholds; the run bonuses of
+/// `upgrades`, which open the stored number of archers on the first frame; and, when the
+/// level has them, its title and its chapter's look.
 void BuildPlayableLevel(engine::SceneObject& root, const LevelData& level,
                         const UpgradeData& upgrades);
 

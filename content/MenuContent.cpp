@@ -17,6 +17,7 @@
 #include "game/skills/SkillPanel.h"
 #include "game/skills/SkillSymbol.h"
 #include "input/InputListener.h"
+#include "presentation/TextShadow.h"
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/LoadingPanel.h"
@@ -124,8 +125,11 @@ engine::Text* AddLabel(const std::string& name, SceneObject& parent, const Box& 
     SceneObject* object = Ui(name, parent, box);
     Box shadowBox = Fill();
     shadowBox.position = {4.0f, -5.0f};
-    AddText(*Ui("Shadow", *object, shadowBox), text, size, Shadow);
-    return AddText(*Ui("Text", *object, Fill()), text, size, colour);
+    SceneObject* shadow = Ui("Shadow", *object, shadowBox);
+    AddText(*shadow, text, size, Shadow);
+    engine::Text* label = AddText(*Ui("Text", *object, Fill()), text, size, colour);
+    shadow->AddComponent<Kel::Bowline::TextShadow>()->source = label;
+    return label;
 }
 
 // A button: its plate is the one graphic here that takes the pointer.
@@ -199,6 +203,11 @@ Kel::Bowline::LevelInfoPanel* AddLevelInfo(SceneObject& gamePanel) {
         AddLabel("Chapter", *object, At(0.5f, 1.0f, {0, -270}, {900, 100}), "Chapter 1", 80);
     info->chapterText = chapter;
     info->levelLoadedOpenObjects.emplace_back(chapter->Owner().Parent());
+    // The chapter's and the level's names under the title.
+    engine::Text* title =
+        AddLabel("Level Title", *object, At(0.5f, 1.0f, {0, -360}, {1000, 70}), "", 46);
+    info->levelTitleText = title;
+    info->levelLoadedOpenObjects.emplace_back(title->Owner().Parent());
 
     SceneObject* level = Ui("Player Level", *object, At(0.5f, 1.0f, {0, -240}, {560, 48}));
     info->LevelParent = &level->GetTransform();

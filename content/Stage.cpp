@@ -13,6 +13,7 @@
 #include "presentation/ChaseCam.h"
 #include "presentation/ColorController.h"
 #include "presentation/ColorPalette.h"
+#include "presentation/FieldLook.h"
 
 #include <memory>
 #include <random>
@@ -67,7 +68,7 @@ void AddCamera(engine::Scene& scene) {
 // Slow enough that a change of colours is a drift, not a flash.
 constexpr float SkyTransitionSpeed = 0.4f;
 
-void AddSky(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
+ColorController* AddSky(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
     auto material = std::make_shared<engine::Material>("Sky", engine::Color::White());
     material->SetColour("_TopColor", SkyTop);
     material->SetColour("_BottomColor", SkyBottom);
@@ -85,7 +86,9 @@ void AddSky(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
         colours->nextColorEachLevel = true;
         // A different sky from run to run; the game's own numbers stay untouched.
         colours->random.Seed(std::random_device{}());
+        return colours;
     }
+    return nullptr;
 }
 
 engine::SceneObject* AddFlat(engine::SceneObject& parent, std::string name, engine::Vector2 size,
@@ -98,11 +101,16 @@ engine::SceneObject* AddFlat(engine::SceneObject& parent, std::string name, engi
     return object;
 }
 
-void AddField(engine::Scene& scene) {
+// Each level dresses the field (and the sky) in its chapter's colours.
+void AddField(engine::Scene& scene, ColorController* sky) {
     engine::SceneObject* field = scene.CreateObject("Field");
     field->GetTransform().SetPosition({0.0f, 0.0f, FieldCentreZ});
-    AddFlat(*field, "Ground", FieldSize, 0.0f, Grass);
-    AddFlat(*field, "Path", {PathWidth, FieldSize.y}, PathHeight, Path);
+    engine::SceneObject* ground = AddFlat(*field, "Ground", FieldSize, 0.0f, Grass);
+    engine::SceneObject* path = AddFlat(*field, "Path", {PathWidth, FieldSize.y}, PathHeight, Path);
+    auto* look = field->AddComponent<Kel::Bowline::FieldLook>();
+    look->groundMaterial = ground->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    look->pathMaterial = path->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    look->sky = sky;
 }
 
 void SetLight() {
@@ -118,8 +126,8 @@ void SetLight() {
 
 void BuildStage(engine::Scene& scene, std::shared_ptr<const ColorPalette> palette) {
     AddCamera(scene);
-    AddSky(scene, std::move(palette));
-    AddField(scene);
+    ColorController* sky = AddSky(scene, std::move(palette));
+    AddField(scene, sky);
     SetLight();
 }
 

@@ -37,8 +37,36 @@ void ColorController::OnCreate() {
 
 void ColorController::OnEnable() {
     // Routines end with the object's activity, so the cycle starts again with it.
-    if (colors.size() >= ColorPalette::MinimumEntries)
+    cycling_ = colors.size() >= ColorPalette::MinimumEntries;
+    if (cycling_)
         StartRoutine(changeBGColor());
+}
+
+void ColorController::OnDisable() {
+    cycling_ = false;
+}
+
+void ColorController::UsePalette(std::shared_ptr<const ColorPalette> palette) {
+    if (palette == colorPalette)
+        return;
+    // Colours were shown only if the old palette was usable; otherwise start on the new one.
+    const bool showing = colors.size() >= ColorPalette::MinimumEntries;
+    colorPalette = std::move(palette);
+    colors = colorPalette ? ColorPalette(*colorPalette).colors : std::vector<ColorBP>{};
+    complained_ = false;
+    if (!Usable())
+        return;
+    const engine::Color top = bgTopColor;
+    const engine::Color bottom = bgBottomColor;
+    Reset();
+    if (showing) {
+        bgTopColor = top;
+        bgBottomColor = bottom;
+    }
+    if (!cycling_ && IsActiveAndEnabled()) {
+        cycling_ = true;
+        StartRoutine(changeBGColor());
+    }
 }
 
 void ColorController::OnStart() {

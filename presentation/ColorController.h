@@ -45,6 +45,10 @@ public:
     engine::Random random;
 
     void Reset();
+    /// Cycles through another palette from now on (a chapter's sky): a fresh shuffled copy,
+    /// eased into from the colours shown now, so the sky drifts rather than jumps. The same
+    /// palette again changes nothing.
+    void UsePalette(std::shared_ptr<const ColorPalette> palette);
     void LevelLoaded(const Kel::Managers::Events::EventArgs* args);
     void nextColor();
     /// The next block colour; moves the blend on by `delta`.
@@ -55,6 +59,7 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDisable() override;
 
 private:
     engine::Routine changeBGColor();
@@ -65,4 +70,6 @@ private:
     bool Usable();
 
     bool complained_ = false;
+    /// The 5 s cycle runs (it needs two sets, and ends with the object's activity).
+    bool cycling_ = false;
 };

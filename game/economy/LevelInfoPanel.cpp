@@ -5,9 +5,12 @@
 #include "core/MainManager.h"
 #include "core/Preferences.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelTitle.h"
 
 namespace Kel::Bowline {
 
@@ -44,6 +47,10 @@ void LevelInfoPanel::RegisterLevelInfoPanel() {
 void LevelInfoPanel::LevelLoaded(const Managers::Events::EventArgs*) {
     if (engine::Text* title = chapterText.Get())
         title->SetString(ChapterTitle(Data::Preferences().GetInt("Level", 0)));
+    // The level before has been unloaded by the time the next one has loaded.
+    const LevelTitle* level = engine::Runtime::Current().Scenes().FindFirst<LevelTitle>();
+    if (engine::Text* text = levelTitleText.Get())
+        text->SetString(level ? level->Title() : std::string());
     SetGroupActive(LevelParent, false);
     SetGroupActive(WaveParent, false);
     SetAllActive(levelLoadedOpenObjects, true);

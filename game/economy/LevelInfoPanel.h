@@ -28,6 +28,9 @@ public:
     /// Shown while a level waits to start.
     std::vector<engine::Ref<engine::SceneObject>> levelLoadedOpenObjects;
     engine::Ref<engine::Text> chapterText;
+    /// The level's chapter and name (see LevelTitle), under the chapter title; empty for a
+    /// level without a title.
+    engine::Ref<engine::Text> levelTitleText;
     engine::Ref<engine::Transform> LevelParent;
     engine::Ref<engine::Image> LevelProgressImage;
     engine::Ref<engine::Text> LevelText;
@@ -40,8 +43,8 @@ public:
 
     /// Subscribes LevelLoaded to LevelLoaded and LevelStart to LevelStart2, for the whole run.
     void RegisterLevelInfoPanel();
-    /// Waiting mode: the chapter title from "Level", the progress groups hidden, the
-    /// waiting-screen objects shown.
+    /// Waiting mode: the chapter title from "Level" and the level's own title, the progress
+    /// groups hidden, the waiting-screen objects shown.
     void LevelLoaded(const Managers::Events::EventArgs* args);
     /// Playing mode: the waiting-screen objects hidden, the progress groups shown.
     void LevelStart(const Managers::Events::EventArgs* args);

@@ -77,6 +77,14 @@ void EnemySpawnManager::SpawnEnemy(Managers::Pool::PoolID targetEnemy, engine::V
     EnemyBase* enemyBase = enemy->GetComponent<EnemyBase>();
     ENGINE_REQUIRE(enemyBase, "EnemySpawnManager.SpawnEnemy: '" + enemy->Name() +
                                   "' from the pools is not an enemy");
+    for (const EnemyStrength& strength : enemyStrengths)
+        if (strength.kind == targetEnemy) {
+            // Before the spawn, whose reset takes the health from StartHealth.
+            enemyBase->StartHealth = strength.StartHealth;
+            enemyBase->Speed = strength.Speed;
+            enemyBase->runSpeed = strength.runSpeed;
+            break;
+        }
     const engine::Vector3 attackLine{spawnPoint.x, 0.0f, enemyMovePosition1->Position().z};
     enemyBase->SpawnAndMove(spawnPoint, attackLine, enemyMovePosition2->Position());
 }

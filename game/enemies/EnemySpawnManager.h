@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/timers/Subscription.h"
+#include "game/enemies/EnemyStrength.h"
 #include "game/enemies/SpawnParent.h"
 #include "game/enemies/SpawnPoint.h"
 #include "levels/WaveInfos.h"
@@ -49,6 +50,10 @@ public:
     std::vector<engine::Ref<SpawnParent>> spawnParents;
     /// Index of the current wave.
     std::int32_t waveCounter = 0;
+    /// This level's numbers for each enemy kind, given to every enemy of that kind it puts
+    /// into play. The pools serve every level, so a kind without an entry keeps the numbers
+    /// it last had.
+    std::vector<EnemyStrength> enemyStrengths;
 
     /// Subscribes EnemyStartSpawn to LevelStart2, dropped again at the level's end.
     void RegisterEnemySpawnManager();
@@ -56,7 +61,8 @@ public:
     void EnemyStartSpawn(const Managers::Events::EventArgs* args);
     /// Plays wave waveCounter: 0.25 s, then its groups with their waits, all in game time.
     engine::Routine EnemySpawnAction();
-    /// Puts one enemy of the kind into play at the spawn position, walking to the attack line.
+    /// Puts one enemy of the kind into play at the spawn position, walking to the attack line,
+    /// with the level's numbers for its kind.
     void SpawnEnemy(Managers::Pool::PoolID targetEnemy, engine::Vector3 spawnPoint);
     /// The positions of the first entry for the area; nullptr when there is none.
     const std::vector<engine::Vector3>* GetTargetTransforms(SpawnPointArea area) const;

@@ -2,6 +2,7 @@
 
 #include "content/EnemyDataLoader.h"
 #include "content/LevelManagerLoader.h"
+#include "presentation/ColorPalette.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -138,6 +139,20 @@ nlohmann::json& Group(nlohmann::json& file, int index) {
     return Level(file)["variants"][0]["waves"][0]["groups"][index];
 }
 
+// Two chapters, the level in the second, with a name and tougher enemies.
+void InChapters(nlohmann::json& file) {
+    file["chapters"] = nlohmann::json::parse(R"([
+        {"name": "Meadow"},
+        {"name": "Canyon", "look": {"ground": "#B8683E", "path": "#E0B27A", "sky": [
+            {"blockColor": "#F2D36B", "TopColor": "#2B6FB0", "BottomColor": "#F6D7A7"},
+            {"blockColor": "#E8B07A", "TopColor": "#3F4FA0", "BottomColor": "#F2B88080"}]}}
+    ])");
+    Level(file)["chapter"] = "Canyon";
+    Level(file)["name"] = "Dusty Trail";
+    Level(file)["enemyHealth"] = 1.5;
+    Level(file)["enemySpeed"] = 1.25;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelDataLoaderBadFileTest,
     ::testing::Values(
@@ -242,6 +257,69 @@ INSTANTIATE_TEST_SUITE_P(
                 [](nlohmann::json& f) { Level(f)["skills"].erase(2); },
                 "levels.json: levels[0].skills: at least newSkillLimit + 1 = 3 skills, so that "
                 "every level-up has two different cards; found 2"},
+        BadCase{"ChapterNotListed",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    Level(f)["chapter"] = "Swamp";
+                },
+                "levels.json: levels[0].chapter: expected one of \"Meadow\", \"Canyon\""},
+        BadCase{"ChapterWithoutChapters", [](nlohmann::json& f) { Level(f)["chapter"] = "Swamp"; },
+                "levels.json: levels[0].chapter: a chapter of the file's \"chapters\", and the "
+                "file lists none"},
+        BadCase{"ChapterNamedTwice",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    f["chapters"][0]["name"] = "Canyon";
+                },
+                "levels.json: chapters[1].name: the chapter \"Canyon\" is named twice"},
+        BadCase{"ChapterWithoutName",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    f["chapters"][0].erase("name");
+                },
+                "levels.json: chapters[0].name: is missing"},
+        BadCase{"LookWithoutPath",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    f["chapters"][1]["look"].erase("path");
+                },
+                "levels.json: chapters[1].look.path: is missing"},
+        BadCase{"LookNotAnObject",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    f["chapters"][1]["look"] = "#B8683E";
+                },
+                "levels.json: chapters[1].look: expected an object with the chapter's"},
+        BadCase{"GroundNotAColour",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    f["chapters"][1]["look"]["ground"] = "green";
+                },
+                "levels.json: chapters[1].look.ground: expected a colour written"},
+        BadCase{"SkyOfOneSet",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    f["chapters"][1]["look"]["sky"].erase(1);
+                },
+                "levels.json: chapters[1].look.sky: has 1 colour sets; a palette needs at least 2"},
+        BadCase{"EmptyLevelName",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    Level(f)["name"] = "";
+                },
+                "levels.json: levels[0].name: expected a name that is not empty"},
+        BadCase{"HealthFactorOfZero",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    Level(f)["enemyHealth"] = 0;
+                },
+                "levels.json: levels[0].enemyHealth: expected a number from 0.1 to 100"},
+        BadCase{"SpeedFactorTooHigh",
+                [](nlohmann::json& f) {
+                    InChapters(f);
+                    Level(f)["enemySpeed"] = 5;
+                },
+                "levels.json: levels[0].enemySpeed: expected a number from 0.25 to 4"},
         BadCase{"LimitOfOne", [](nlohmann::json& f) { Level(f)["newSkillLimit"] = 1; },
                 "levels.json: levels[0].newSkillLimit: at least 2"},
         BadCase{"LimitPastTheSymbolSlots",
@@ -253,6 +331,50 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels.json: levels[0].newSkillLimit: at most 5, the number of symbol slots in "
                 "the skill row"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// A level in a chapter: its names, the chapter's number and look, and its enemies' numbers
+// from the kinds' own times its factors. A file without chapters still loads as before.
+TEST(LevelDataLoaderTest, ALevelInAChapterTakesItsLookAndScalesItsEnemies) {
+    nlohmann::json file = SmallFile();
+    const LevelData plain = Load(file).at(0);
+    EXPECT_TRUE(plain.chapter.empty());
+    EXPECT_EQ(plain.chapterNumber, 0);
+    EXPECT_EQ(plain.look, nullptr);
+    EXPECT_TRUE(plain.enemyStrengths.empty()) << "read without the enemy data";
+
+    InChapters(file);
+    EnemyData giant;
+    giant.kind = PoolID::EnemyGiantLevel6;
+    giant.startHealth = 600.0f;
+    giant.speed = 0.8f;
+    giant.runSpeed = 0.6f;
+    const std::vector<LevelData> levels = LoadLevelData(
+        DataReader::Parse(file.dump(), "levels.json"), OneScene, Catalogue(), {giant});
+    const LevelData& level = levels.at(0);
+    EXPECT_EQ(level.name, "Dusty Trail");
+    EXPECT_EQ(level.chapter, "Canyon");
+    EXPECT_EQ(level.chapterNumber, 2) << "counted from 1 in file order";
+    ASSERT_NE(level.look, nullptr);
+    EXPECT_EQ(level.look->ground, *engine::Color::FromHex("#B8683E"));
+    EXPECT_EQ(level.look->path, *engine::Color::FromHex("#E0B27A"));
+    ASSERT_NE(level.look->sky, nullptr);
+    ASSERT_EQ(level.look->sky->colors.size(), 2u);
+    EXPECT_EQ(level.look->sky->colors[1].BottomColor, *engine::Color::FromHex("#F2B88080"));
+    EXPECT_FLOAT_EQ(level.enemyHealth, 1.5f);
+    EXPECT_FLOAT_EQ(level.enemySpeed, 1.25f);
+    const Kel::Bowline::EnemyStrength* strength = level.FindStrength(PoolID::EnemyGiantLevel6);
+    ASSERT_NE(strength, nullptr);
+    EXPECT_FLOAT_EQ(strength->StartHealth, 900.0f);
+    EXPECT_FLOAT_EQ(strength->Speed, 1.0f);
+    EXPECT_FLOAT_EQ(strength->runSpeed, 0.75f);
+    EXPECT_EQ(level.FindStrength(PoolID::EnemyLevel1), nullptr) << "no data for that kind";
+
+    // A chapter without a look leaves the stage's own.
+    Level(file)["chapter"] = "Meadow";
+    const LevelData meadow = Load(file).at(0);
+    EXPECT_EQ(meadow.chapterNumber, 1);
+    EXPECT_EQ(meadow.look, nullptr);
+}
 
 TEST(LevelDataLoaderTest, AFileThatIsNoJsonOrIsMissingIsAnErrorNamingIt) {
     const std::filesystem::path broken =
@@ -282,13 +404,18 @@ TEST(LevelDataLoaderTest, SkillsWithAModelOnTheFieldGetTheirPlaces) {
     EXPECT_EQ(level.FindPlace(SkillKind::BombArrow), nullptr) << "an arrow skill has no model";
 }
 
-// After the first level, where the player learns to hold and release, every skill is on offer.
-TEST(LevelDataLoaderTest, EverySkillIsOnOfferAfterTheFirstLevel) {
+// The levels of the game's own files, with the enemies' numbers.
+std::vector<LevelData> ShippedLevels() {
     const auto manager = LoadLevelManagerFile();
     std::vector<std::string> scenes;
     for (const auto& scene : manager->scenes)
         scenes.push_back(scene.ScenePath());
-    const std::vector<LevelData> levels = LoadLevelDataFile(scenes, Catalogue());
+    return LoadLevelDataFile(scenes, Catalogue(), LoadEnemyDataFile());
+}
+
+// After the first level, where the player learns to hold and release, every skill is on offer.
+TEST(LevelDataLoaderTest, EverySkillIsOnOfferAfterTheFirstLevel) {
+    const std::vector<LevelData> levels = ShippedLevels();
     for (std::size_t i = 1; i < levels.size(); ++i) {
         std::set<SkillKind> offered;
         for (const SkillData& skill : levels[i].skills)
@@ -297,41 +424,57 @@ TEST(LevelDataLoaderTest, EverySkillIsOnOfferAfterTheFirstLevel) {
     }
 }
 
-// The game's own file: every level of the level manager is there, the first uses only the
-// weakest enemies, the stronger kinds join on later levels, and on the first pass through the
-// levels (level i played with "Level" = i, which picks its variant) every level holds more
-// enemy health than the one before.
-TEST(LevelDataLoaderTest, TheGamesLevelsRiseGentlyInDifficulty) {
-    const auto manager = LoadLevelManagerFile();
-    std::vector<std::string> scenes;
-    for (const auto& scene : manager->scenes)
-        scenes.push_back(scene.ScenePath());
-    const std::vector<LevelData> levels = LoadLevelDataFile(scenes, Catalogue());
-    ASSERT_EQ(levels.size(), 6u);
-    std::map<PoolID, float> health;
-    for (const EnemyData& enemy : LoadEnemyDataFile())
-        health[enemy.kind] = enemy.startHealth;
+// A level's weight: the health of all its enemies, with its own factor, in the variant the
+// first pass plays (level i with "Level" = i).
+float TotalHealth(const LevelData& level, std::size_t index, std::set<PoolID>* kinds = nullptr) {
+    float total = 0.0f;
+    for (const auto& wave : level.variants[index % level.variants.size()])
+        for (const auto& group : wave.Wave)
+            for (PoolID kind : group.SpawnEnemyTypes) {
+                if (kinds)
+                    kinds->insert(kind);
+                const Kel::Bowline::EnemyStrength* strength = level.FindStrength(kind);
+                total += strength ? strength->StartHealth : 0.0f;
+            }
+    return total;
+}
 
+// The game's own files: every level of the level manager loads, each in a chapter with its
+// look; the first uses only the weakest enemies and every kind comes on later; hazards lie in
+// some levels; and within a chapter no level holds less enemy health than the one before.
+TEST(LevelDataLoaderTest, TheGamesChaptersNeverGetEasierFromOneLevelToTheNext) {
+    const std::vector<LevelData> levels = ShippedLevels();
+    ASSERT_GE(levels.size(), 30u);
     std::set<PoolID> seen;
-    float previousHealth = 0.0f;
+    std::set<int> chapters;
+    std::size_t withHazards = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelData& level = levels[i];
+        SCOPED_TRACE(level.scene);
+        EXPECT_FALSE(level.name.empty());
+        ASSERT_GT(level.chapterNumber, 0) << "in a chapter";
+        ASSERT_NE(level.look, nullptr) << "its chapter has a look";
+        ASSERT_NE(level.look->sky, nullptr);
+        EXPECT_NE(level.look->ground, level.look->path) << "the path stands out";
+        EXPECT_EQ(level.enemyStrengths.size(), EnemyKinds.size());
+        chapters.insert(level.chapterNumber);
+        withHazards += level.hazards.empty() ? 0 : 1;
+
         std::set<PoolID> kinds;
-        float total = 0.0f;
-        for (const auto& wave : levels[i].variants[i % levels[i].variants.size()])
-            for (const auto& group : wave.Wave)
-                for (PoolID kind : group.SpawnEnemyTypes) {
-                    kinds.insert(kind);
-                    total += health.at(kind);
-                }
-        EXPECT_GT(total, previousHealth) << "level " << i + 1;
-        previousHealth = total;
+        const float total = TotalHealth(level, i, &kinds);
         if (i == 0) {
             EXPECT_EQ(kinds, (std::set<PoolID>{PoolID::EnemyLevel1}));
+        } else if (levels[i - 1].chapterNumber == level.chapterNumber) {
+            EXPECT_GE(total, TotalHealth(levels[i - 1], i - 1)) << "easier than the one before";
+        } else {
+            EXPECT_EQ(level.chapterNumber, levels[i - 1].chapterNumber + 1)
+                << "chapters follow one another";
         }
         seen.insert(kinds.begin(), kinds.end());
     }
-    for (PoolID kind : {PoolID::EnemySwordLevel3, PoolID::EnemySpearShieldLevel4,
-                        PoolID::EnemyBombLevel5, PoolID::EnemyGiantLevel6})
+    EXPECT_GE(chapters.size(), 5u);
+    EXPECT_GT(withHazards, 0u);
+    for (PoolID kind : EnemyKinds)
         EXPECT_TRUE(seen.contains(kind)) << Kel::Managers::Pool::PoolIDName(kind);
 }
 

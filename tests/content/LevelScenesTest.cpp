@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -23,6 +25,7 @@
 #include "game/archery/ArrowSkillsController.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/archery/ShotCalculator.h"
+#include "game/economy/LevelInfoPanel.h"
 #include "game/enemies/EnemyDeadListener.h"
 #include "game/enemies/EnemyObstacleController.h"
 #include "game/enemies/EnemySpawnManager.h"
@@ -37,6 +40,7 @@
 #include "levels/LevelController.h"
 #include "levels/LevelInfo.h"
 #include "levels/LevelManager.h"
+#include "presentation/ColorController.h"
 #include "ui/FailPanel.h"
 #include "ui/WinPanel.h"
 
@@ -252,6 +256,7 @@ TEST_P(LevelScenesEveryLevelTest, LoadsAndSendsItsFirstGroupAtTheFirstTouch) {
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(registry->Owner().GetScene()->Name(), name);
 
+    ASSERT_LT(static_cast<std::size_t>(index), game.game.levelData.size());
     const LevelData& authored = game.game.levelData[static_cast<std::size_t>(index)];
     const auto& variant =
         authored.variants[static_cast<std::size_t>(index) % authored.variants.size()];
@@ -261,6 +266,26 @@ TEST_P(LevelScenesEveryLevelTest, LoadsAndSendsItsFirstGroupAtTheFirstTouch) {
     EXPECT_EQ(game.runtime.Scenes().FindAll<Kel::Bowline::EnemyObstacleController>().size(),
               authored.hazards.size());
 
+    // Dressed in its chapter's look, its title under the chapter title while it waits.
+    const engine::SceneObject* ground = game.runtime.Scenes().FindObject("Ground");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(authored.look, nullptr);
+    EXPECT_EQ(ground->GetComponent<engine::MeshRenderer>()->GetMaterial()->Colour(),
+              authored.look->ground);
+    const ColorController* sky = game.runtime.Scenes().FindFirst<ColorController>();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->colorPalette, authored.look->sky);
+    const auto* panel = game.runtime.Scenes().FindFirst<Kel::Bowline::LevelInfoPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->levelTitleText);
+    EXPECT_EQ(panel->levelTitleText->String(), authored.chapter + " - " + authored.name);
+    EXPECT_TRUE(panel->levelTitleText->Owner().ActiveInHierarchy());
+    // The chapter title's shadow says the same, not the first level's number.
+    const engine::SceneObject* chapterLabel = panel->chapterText->Owner().Parent();
+    ASSERT_NE(chapterLabel, nullptr);
+    for (const engine::Text* text : chapterLabel->GetComponentsInChildren<engine::Text>())
+        EXPECT_EQ(text->String(), "Chapter " + std::to_string(index + 1));
+
     game.Press();
     game.Run(0.5f);
     game.Release();
@@ -269,12 +294,12 @@ TEST_P(LevelScenesEveryLevelTest, LoadsAndSendsItsFirstGroupAtTheFirstTouch) {
     EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstPass, LevelScenesEveryLevelTest, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(FirstPass, LevelScenesEveryLevelTest, ::testing::Range(0, 30),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param + 1);
                          });
 
-// The fourth level's spike planks lie across some of the lanes: the enemies of the first group
+// The fourth level's spike plank lies across some of the lanes: the enemies of the first group
 // that walk those lanes are hurt once as they cross, the others not at all.
 TEST(LevelScenesTest, TheHazardsOnTheLanesHurtTheEnemiesWalkingThroughThem) {
     PlayedGame game;
@@ -291,8 +316,9 @@ TEST(LevelScenesTest, TheHazardsOnTheLanesHurtTheEnemiesWalkingThroughThem) {
     };
     for (int frame = 0; frame < 60 * 30 && !std::all_of(group.begin(), group.end(), past); ++frame)
         game.Step();
-    ASSERT_EQ(group.size(), authored.variants[1][0].Wave[0].SpawnEnemyTypes.size())
-        << "the fourth level is played with its second variant";
+    const auto& variant = authored.variants[3 % authored.variants.size()];
+    ASSERT_EQ(group.size(), variant[0].Wave[0].SpawnEnemyTypes.size())
+        << "the group of the variant the fourth level is played with";
     int hurt = 0;
     for (const Kel::Bowline::EnemyBase* enemy : group) {
         const float x = enemy->GetTransform().Position().x;
@@ -578,7 +604,8 @@ void PrintTo(const SteadyCase& c, std::ostream* out) {
 class LevelScenesDifficultyTest : public ::testing::TestWithParam<SteadyCase> {};
 
 // A steady player, shooting about once a second and taking a card at every level-up, wins the
-// first levels with the three free archers; the last one takes archers bought on the way.
+// first chapter's levels with the three free archers; the second chapter, from the sixth level
+// on, takes archers bought on the way.
 TEST_P(LevelScenesDifficultyTest, ASteadyPlayerWinsWithTheArchersTheLevelAsksFor) {
     PlayedGame game;
     game.runtime.Preferences().SetInt("Level", GetParam().level);
@@ -595,10 +622,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesDifficultyTest,
                          ::testing::Values(SteadyCase{"FirstWithThree", 0, 3, true},
                                            SteadyCase{"ThirdWithThree", 2, 3, true},
                                            SteadyCase{"FourthWithThree", 3, 3, true},
-                                           SteadyCase{"LastWithThree", 5, 3, false},
+                                           SteadyCase{"SixthWithThree", 5, 3, false},
                                            SteadyCase{"FourthWithFive", 3, 5, true},
-                                           SteadyCase{"LastWithFive", 5, 5, true},
-                                           SteadyCase{"LastWithEight", 5, 8, true}),
+                                           SteadyCase{"SixthWithFive", 5, 5, false},
+                                           SteadyCase{"SixthWithEight", 5, 8, true}),
                          [](const ::testing::TestParamInfo<SteadyCase>& info) {
                              return std::string(info.param.name);
                          });

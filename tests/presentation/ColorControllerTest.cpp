@@ -125,6 +125,44 @@ TEST_F(ColorControllerTest, APaletteOfFewerThanTwoSetsIsRefusedWithoutReadingPas
     }
 }
 
+// A chapter's sky: its own sets from now on, eased into from what shows, never a jump; and a
+// sky that had nothing usable starts on the new sets and begins its cycle.
+TEST_F(ColorControllerTest, AnotherPaletteIsEasedIntoFromTheColoursShown) {
+    ColorController* controller = Make({Set(0.2f), Set(0.6f)}, 0.5f);
+    runtime.Step(0.1f);
+    const engine::Color shown = controller->bgBottomColor;
+    auto chapter = std::make_shared<ColorPalette>();
+    chapter->colors = {Set(0.9f), Set(1.0f), Set(0.8f)};
+    controller->UsePalette(chapter);
+    EXPECT_EQ(controller->colorPalette, chapter);
+    ASSERT_EQ(controller->colors.size(), 3u);
+    EXPECT_EQ(controller->bgBottomColor, shown) << "no jump";
+    const auto isChapterSet = [&](engine::Color colour) {
+        for (const ColorBP& set : chapter->colors)
+            if (set.BottomColor == colour)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(isChapterSet(controller->bottomBGTo));
+    runtime.Step(0.1f);
+    EXPECT_GT(Bottom().b, shown.b) << "on its way to the brighter sets";
+    EXPECT_LT(Bottom().b, 0.8f);
+
+    const std::vector<ColorBP> order = controller->colors;
+    controller->UsePalette(chapter);
+    EXPECT_EQ(controller->colors, order) << "the same palette again changes nothing";
+
+    engine::LogCapture log;
+    ColorController* empty = Make({}, 0.5f);
+    empty->UsePalette(chapter);
+    EXPECT_TRUE(isChapterSet(empty->bgBottomColor)) << "starts on the new sets";
+    // The first move after a restart keeps the target; the second moves it on.
+    const engine::Color target = empty->bottomBGTo;
+    for (int i = 0; i < 105; ++i)
+        runtime.Step(0.1f);
+    EXPECT_NE(empty->bottomBGTo, target) << "the cycle runs";
+}
+
 TEST(ColorPaletteTest, FixColorAlphaMakesEveryColourOpaqueOnTheZeroToOneScale) {
     ColorPalette palette;
     palette.colors = {{{0.1f, 0.2f, 0.3f, 0.0f}, {1, 0, 0, 0.5f}, {0, 1, 0, 0.25f}},

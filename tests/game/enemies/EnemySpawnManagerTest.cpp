@@ -121,6 +121,30 @@ INSTANTIATE_TEST_SUITE_P(
                       {}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
+// The pools serve every level: each spawn gives its enemy this level's numbers for its kind,
+// and a kind the level does not list keeps what it had.
+TEST(EnemySpawnManagerTest, EachEnemyGetsTheLevelsNumbersForItsKindAsItSpawns) {
+    using Managers::Pool::PoolID;
+    EnemiesLevel level(
+        {EnemiesLevel::Wave({EnemiesLevel::Group(Area::Mid2, 2, 1.0f, PoolID::EnemyLevel2),
+                             EnemiesLevel::Group(Area::Mid2, 1, 1.0f, PoolID::EnemyGiantLevel6)})},
+        {EnemiesLevel::Area(Area::Mid2, 2)});
+    level.spawner->enemyStrengths = {{PoolID::EnemyLevel2, 250.0f, 2.5f, 1.4f},
+                                     {PoolID::EnemyLevel1, 10.0f, 9.0f, 9.0f}};
+    level.StartAndPlay(1.5f);
+    ASSERT_EQ(level.spawns.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const EnemyBase& enemy = *level.spawns[i].enemy;
+        EXPECT_FLOAT_EQ(enemy.StartHealth, 250.0f);
+        EXPECT_FLOAT_EQ(enemy.Speed, 2.5f);
+        EXPECT_FLOAT_EQ(enemy.runSpeed, 1.4f);
+    }
+    // The test's templates keep a new enemy's numbers, 100 health at 1 unit a second.
+    const EnemyBase& giant = *level.spawns[2].enemy;
+    EXPECT_FLOAT_EQ(giant.StartHealth, 100.0f) << "not listed: its own numbers";
+    EXPECT_FLOAT_EQ(giant.Speed, 1.0f);
+}
+
 TEST(EnemySpawnManagerTest, GetSpawnPointFillsTheEntriesFromTheActiveMarkersInOrder) {
     EnemiesLevel level({}, {SpawnPoint{}, SpawnPoint{}});
     engine::SceneObject* root = engine::CreateObject("Markers");

@@ -1,18 +1,21 @@
 // One frame of game logic at the height of a wave: 200 enemies walking in with their
 // colliders, animators and pieces, and 2000 arrows in flight hopping onto them (one in eight
 // a standard shot down to the ground), with the contacts, hurt reactions, deaths, contact
-// effects and money pickups they cause. The frame is one 0.02 s physics step, no drawing.
-// Between frames, untimed, the scene is kept as it was: enemies that were cleaned up after
-// dying, or came close to the archers, are spawned again at the far end, arrows that left
-// the air are refired from the pool, spent effects and loose arrows go back to their pools.
-// Arrows fly on a layer of their own that does not meet itself, as a volley never hits
-// itself; the same frame is also measured with every arrow's trigger meeting every other,
-// and over a sweep of enemies (50 to 1,600) and arrows (500 to 8,000) for the curve.
+// effects, hit flashes, death bursts and glinting money pickups they cause. The frame is one
+// 0.02 s physics step, no drawing. Between frames, untimed, the scene is kept as it was:
+// enemies that were cleaned up after dying, or came close to the archers, are spawned again
+// at the far end, arrows that left the air are refired from the pool, spent effects and
+// loose arrows go back to their pools. Arrows fly on a layer of their own that does not meet
+// itself, as a volley never hits itself; the same frame is also measured with every arrow's
+// trigger meeting every other, and over a sweep of enemies (50 to 1,600) and arrows (500 to
+// 8,000) for the curve.
 #include "game/TestLevelParts.h"
 #include "game/archery/ArcheryFixture.h"
 #include "game/enemies/EnemyLevel.h"
 
+#include "content/ArrowTemplates.h"
 #include "content/AssetSources.h"
+#include "content/EnemyTemplates.h"
 #include "content/PoolTemplates.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Log.h"
@@ -20,6 +23,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -94,6 +98,7 @@ public:
             shotStarts.push_back(block->ShotStartPosition.Get());
         for (int i = 0; i < enemyCount; ++i) {
             CountedEnemy* enemy = level.AddEnemy<CountedEnemy>({0.0f, 0.0f, 100.0f}, EnemyHealth);
+            content::AddHurtLooks(*enemy, flash); // as the game's: a flash and a death burst
             // The body's hit box stands on the ground around the point arrows home on.
             auto* box = static_cast<engine::BoxCollider*>(enemy->myCollider.Get());
             box->SetSize({0.8f, 1.8f, 0.8f});
@@ -175,10 +180,12 @@ private:
         double looseSince = -1.0;
     };
 
-    /// The pools the frame takes from: the arrows as the arrow template is, and for every
-    /// other kind the game's own stand-in (its effects play a short puff).
+    /// The pools the frame takes from: the arrows as the arrow template is, the game's own
+    /// money pickup (with its glint), and for every other kind the game's own stand-in (its
+    /// effects play a short puff).
     void BuildPools() {
         content::AssetSources sources;
+        content::AddArrowTemplates(sources);
         content::AddPoolTemplates(sources);
         arrowPools = Kel::Testing::MakePools(
             level.archers.harness,
@@ -259,6 +266,8 @@ private:
     std::vector<CountedEnemy*> enemies;
     std::vector<Slot> arrows;
     std::unordered_map<ArrowController*, std::size_t> known;
+    std::shared_ptr<engine::Material> flash =
+        std::make_shared<engine::Material>("EnemyFlash", engine::Color::White());
 };
 
 void RunWave(benchmark::State& state, bool arrowsMeetArrows, int enemyCount = EnemyCount,

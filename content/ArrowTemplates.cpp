@@ -54,6 +54,7 @@ constexpr Color LightningBlue{0.45f, 0.85f, 1.0f, 1.0f};
 constexpr Color TrailWhite{1.0f, 1.0f, 1.0f, 0.6f};
 constexpr Color Gold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr Color DarkGold{0.85f, 0.62f, 0.12f, 1.0f};
+constexpr Color GlintWhite{1.0f, 0.98f, 0.85f, 1.0f};
 
 // Shared by every arrow.
 struct ArrowKit {
@@ -84,6 +85,24 @@ engine::ParticleSystem::Settings HeadParticles(Color colour) {
     settings.shape.kind = engine::ParticleSystem::Shape::Kind::Sphere;
     settings.shape.radius = 0.05f;
     settings.simulationSpace = engine::ParticleSystem::Space::World;
+    return settings;
+}
+
+// Twinkles on a money pickup's rim, white flaring to gold, riding along as it jumps, so
+// a coin catches the eye while it waits to be paid.
+engine::ParticleSystem::Settings CoinGlint() {
+    engine::ParticleSystem::Settings settings;
+    settings.duration = 1.0f;
+    settings.emissionRate = 9.0f;
+    settings.bursts = {{0.0f, 2}};
+    settings.startLifetime = {0.18f, 0.32f};
+    settings.startSpeed = {0.05f, 0.25f};
+    settings.startSize = {0.07f, 0.15f};
+    settings.startColour = GlintWhite;
+    settings.endColour = Color{Gold.r, Gold.g, Gold.b, 0.0f};
+    settings.shape.kind = engine::ParticleSystem::Shape::Kind::Sphere;
+    settings.shape.radius = 0.22f;
+    settings.simulationSpace = engine::ParticleSystem::Space::Local;
     return settings;
 }
 
@@ -177,6 +196,9 @@ void AddArrowTemplates(AssetSources& sources) {
         auto* rim = AddModel(root.GetTransform(), "Coin", coin, gold, {0.0f, 0.2f, 0.0f},
                              {90.0f, 0.0f, 0.0f});
         AddModel(rim->GetTransform(), "Face", face, darkGold, Vector3::Zero());
+        AddPart(root.GetTransform(), "Glint", {0.0f, 0.2f, 0.0f})
+            ->AddComponent<engine::ParticleSystem>()
+            ->SetSettings(CoinGlint());
     });
 }
 

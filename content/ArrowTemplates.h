@@ -14,7 +14,8 @@ inline constexpr int ArrowLayer = 9;
 ///   trigger collider on a child that relays its contacts, the decorations shown while it
 ///   carries a bomb, fire or lightning skill, and the point where its hit effect appears;
 /// - "TrajectorySphere": a small white sphere, one dot of the aiming preview;
-/// - "Dollar": a gold coin standing on its edge, the money pickup a kill throws out.
+/// - "Dollar": a gold coin standing on its edge, the money pickup a kill throws out, with a
+///   glint of white sparks on a child "Glint".
 void AddArrowTemplates(AssetSources& sources);
 
 } // namespace content

@@ -19,6 +19,7 @@
 #include "game/enemies/BombEnemy.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/GiantEnemy.h"
+#include "game/enemies/HitFlash.h"
 #include "game/enemies/LowEnemy.h"
 #include "game/enemies/SpecialGoToPool.h"
 #include "services/PoolElement.h"
@@ -421,8 +422,48 @@ void AddGear(EnemyBase& enemy, PoolID kind, const Figure& figure, const EnemyKit
     }
 }
 
+// Where a dying enemy bursts into bits of its own colour: from the chest, flying out and
+// falling, fading as they go.
+void AddDeathBurst(EnemyBase& enemy, engine::SceneObject& root, Color colour) {
+    engine::SceneObject* holder = AddPart(root.GetTransform(), "DeathBurst", {0.0f, 1.1f, 0.0f});
+    engine::ParticleSystem::Settings settings;
+    settings.playOnEnable = false;
+    settings.looping = false;
+    settings.duration = 0.1f;
+    settings.emissionRate = 0.0f;
+    settings.shape.kind = engine::ParticleSystem::Shape::Kind::Sphere;
+    settings.shape.radius = 0.35f;
+    settings.startSpeed = {2.0f, 5.0f};
+    settings.startSize = {0.16f, 0.32f};
+    settings.startLifetime = {0.45f, 0.8f};
+    settings.startColour = colour;
+    settings.endColour = Color{colour.r, colour.g, colour.b, 0.0f};
+    settings.gravity = 9.0f;
+    settings.simulationSpace = engine::ParticleSystem::Space::World;
+    settings.disableWhenDone = true;
+    auto* burst = holder->AddComponent<engine::ParticleSystem>();
+    burst->SetSettings(settings);
+    enemy.deathBurst = burst;
+    // Off until the death: an idle system would still be looked at every frame.
+    holder->SetActive(false);
+}
+
+} // namespace
+
+void AddHurtLooks(EnemyBase& enemy, std::shared_ptr<engine::Material> flash) {
+    engine::SceneObject& root = enemy.Owner();
+    auto* hitFlash = root.AddComponent<Kel::Bowline::HitFlash>();
+    hitFlash->enemy = &enemy;
+    hitFlash->flashMaterial = std::move(flash);
+    hitFlash->SetEnabled(false); // on only while it flashes
+    enemy.hitFlash = hitFlash;
+    AddDeathBurst(enemy, root, enemy.orjMaterial ? enemy.orjMaterial->Colour() : Color::White());
+}
+
+namespace {
+
 void BuildEnemy(engine::SceneObject& root, const EnemyData& data, const EnemyKit& kit,
-                const MaterialPtr& look) {
+                const MaterialPtr& look, const MaterialPtr& flash) {
     root.SetTag("Enemy");
     root.SetLayer(EnemyLayer);
     auto* element = root.AddComponent<Kel::Managers::Pool::PoolElement>();
@@ -472,6 +513,8 @@ void BuildEnemy(engine::SceneObject& root, const EnemyData& data, const EnemyKit
 
     AddGear(enemy, data.kind, figure, kit);
     enemy.GetExplosionObjectInfo();
+
+    AddHurtLooks(enemy, flash);
     if (auto* bomber = dynamic_cast<Kel::Bowline::BombEnemy*>(&enemy)) {
         bomber->targetRadius = data.bombRadius;
         bomber->targetExplosionDamageOtherEnemy = data.bombDamage;
@@ -484,11 +527,17 @@ void AddEnemyTemplates(AssetSources& sources, const std::vector<EnemyData>& enem
     const auto kit = std::make_shared<const EnemyKit>();
     for (const EnemyData& data : enemies) {
         const std::string name(Kel::Managers::Pool::PoolIDName(data.kind));
-        // One living look per kind, shared by all its copies.
-        auto look = std::make_shared<engine::Material>(name, ColourOf(data.kind));
+        // One living look per kind, shared by all its copies, and its flash: the colour
+        // washed nearly white, so a hit reads on every kind.
+        const Color colour = ColourOf(data.kind);
+        auto look = std::make_shared<engine::Material>(name, colour);
+        auto flash = std::make_shared<engine::Material>(name + "Flash",
+                                                        Color::Lerp(colour, Color::White(), 0.75f));
         sources.templates[name] = std::make_shared<const engine::ObjectTemplate>(
             name,
-            [data, kit, look](engine::SceneObject& root) { BuildEnemy(root, data, *kit, look); },
+            [data, kit, look, flash](engine::SceneObject& root) {
+                BuildEnemy(root, data, *kit, look, flash);
+            },
             false);
     }
 }

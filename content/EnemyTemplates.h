@@ -3,7 +3,15 @@
 #include "content/AssetSources.h"
 #include "content/EnemyData.h"
 
+#include <memory>
 #include <vector>
+
+namespace engine {
+class Material;
+}
+namespace Kel::Bowline {
+class EnemyBase;
+}
 
 namespace content {
 
@@ -23,6 +31,13 @@ inline constexpr const char* EnemyDieClip = "EnemyDie";
 /// `enemies`, its run, attack, appear and death animations, a trigger collider tagged "Enemy"
 /// on EnemyLayer, and the pieces (weapon, helmet, shield, pads) that fly off as it is hurt.
 /// Copies start inactive, for the pools. `enemies` holds one entry per kind of EnemyKinds.
+/// Every kind flashes near white when hit and bursts in its own colour when it dies
+/// (AddHurtLooks).
 void AddEnemyTemplates(AssetSources& sources, const std::vector<EnemyData>& enemies);
+
+/// What a player reads of an enemy's hurt: a HitFlash showing `flash` on its renderers at
+/// every hit it survives, and a burst of bits of its living colour (its orjMaterial) from
+/// the chest when it dies, on a child "DeathBurst" kept off until then.
+void AddHurtLooks(Kel::Bowline::EnemyBase& enemy, std::shared_ptr<engine::Material> flash);
 
 } // namespace content

@@ -21,6 +21,7 @@
 #include "content/SettingsContent.h"
 #include "content/SkillDataLoader.h"
 #include "content/SkillIcons.h"
+#include "content/SoundClips.h"
 #include "content/SoundDataLoader.h"
 #include "content/Stage.h"
 #include "content/UpgradeContent.h"
@@ -47,6 +48,7 @@
 #include "levels/GameManager.h"
 #include "levels/LevelManager.h"
 #include "levels/SceneUnloader.h"
+#include "presentation/Glint.h"
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptablePooling.h"
@@ -69,9 +71,11 @@ void AddSprites(AssetSources& sources) {
     sources.sprites["money"] = engine::SpriteFactory::Circle(48, {1.0f, 0.8f, 0.2f, 1});
 }
 
-// Money rewards: the "+N$" labels and the collectables over the level, flying to the money
-// counter's corner. Eight of each: a volley that kills a row at once gets a label per kill;
-// more rewards than that at once reuse them in turn.
+constexpr engine::Color MoneyGold{1.0f, 0.85f, 0.2f, 1};
+
+// Money rewards: the glinting "+N$" labels and the collectables over the level, flying to
+// the money counter's corner. Eight of each: a volley that kills a row at once gets a label
+// per kill; more rewards than that at once reuse them in turn.
 Kel::Bowline::MoneyManager* AddMoneyRewards(engine::SceneObject& root,
                                             const std::shared_ptr<const engine::Sprite>& money) {
     engine::SceneObject* canvas = engine::CreateObject("Money Canvas", &root.GetTransform());
@@ -91,8 +95,11 @@ Kel::Bowline::MoneyManager* AddMoneyRewards(engine::SceneObject& root,
         auto* text = label->AddComponent<engine::Text>();
         text->SetFontSize(150);
         text->SetBold(true);
-        text->SetColour({1.0f, 0.85f, 0.2f, 1});
+        text->SetColour(MoneyGold);
         text->SetRaycastTarget(false);
+        auto* glint = label->AddComponent<Kel::Utility::Glint>();
+        glint->graphic = text;
+        glint->colour = MoneyGold;
         manager->dollarTexts.push_back(text);
         label->SetActive(false);
 
@@ -183,6 +190,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->SetGameManager(root->AddComponent<GameManager>());
         auto* audio = root->AddComponent<AudioManager>();
         audio->scriptableAudio = content.sounds;
+        audio->makeMusic = MakeMusicLoop;
         main->SetAudioManager(audio);
         auto* input = root->AddComponent<InputManager>();
         input->controlSystem = AddHoldJoystick(*root);

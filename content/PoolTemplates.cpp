@@ -1,9 +1,12 @@
 #include "content/PoolTemplates.h"
 
+#include "content/ModelParts.h"
 #include "content/SoundClips.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "presentation/LightningBolt.h"
 #include "services/EffectSound.h"
 #include "services/PoolElement.h"
 #include "services/PoolID.h"
@@ -52,14 +55,14 @@ engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
     engine::ParticleSystem::Settings settings = Burst(12, 0.5f);
     switch (kind) {
     case PoolID::BombExplosion:
-        // A wide fireball that darkens into smoke and drifts up.
+        // A wide orange fireball burning down to red; its smoke is a part of its own.
         settings = Burst(70, 1.0f);
         settings.shape.radius = 0.5f;
         settings.startSpeed = {2.5f, 6.5f};
         settings.startSize = {0.35f, 0.8f};
         settings.startLifetime = {0.4f, 0.9f};
-        settings.startColour = {1.0f, 0.82f, 0.3f, 1.0f};
-        settings.endColour = Color{0.25f, 0.2f, 0.2f, 0.0f};
+        settings.startColour = {1.0f, 0.62f, 0.2f, 1.0f};
+        settings.endColour = Color{0.7f, 0.12f, 0.04f, 0.0f};
         settings.gravity = -1.5f;
         break;
     case PoolID::FireExplosion:
@@ -125,6 +128,49 @@ engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
     return settings;
 }
 
+// A part of an effect that plays by itself when the effect is handed out; it must be over
+// before the effect's own emitter, which sends the whole effect back to its pool.
+engine::ParticleSystem* AddPuff(engine::SceneObject& root, const char* name,
+                                engine::ParticleSystem::Settings settings) {
+    settings.playOnEnable = true;
+    settings.disableWhenDone = false;
+    auto* part = AddPart(root.GetTransform(), name, engine::Vector3::Zero())
+                     ->AddComponent<engine::ParticleSystem>();
+    part->SetSettings(std::move(settings));
+    return part;
+}
+
+// The bomb's dark smoke, rolling up out of the fireball.
+void AddSmoke(engine::SceneObject& root) {
+    engine::ParticleSystem::Settings smoke = Burst(0, 0.2f);
+    smoke.bursts = {{0.05f, 18}, {0.15f, 12}};
+    smoke.shape.radius = 0.6f;
+    smoke.startSpeed = {0.4f, 1.4f};
+    smoke.startSize = {0.6f, 1.1f};
+    smoke.startLifetime = {0.55f, 0.8f};
+    smoke.startColour = {0.3f, 0.28f, 0.27f, 0.85f};
+    smoke.endColour = engine::Color{0.18f, 0.17f, 0.17f, 0.0f};
+    smoke.gravity = -1.2f;
+    AddPuff(root, "Smoke", std::move(smoke));
+}
+
+// Lightning: a jagged bolt from the sky and one blinding flash where it lands.
+void AddBolt(engine::SceneObject& root) {
+    engine::SceneObject* bolt = AddPart(root.GetTransform(), "Bolt", engine::Vector3::Zero());
+    auto* line = bolt->AddComponent<engine::LineRenderer>();
+    line->SetWidth(0.2f);
+    bolt->AddComponent<Kel::Utility::LightningBolt>()->line = line;
+
+    engine::ParticleSystem::Settings flash = Burst(1, 0.05f);
+    flash.shape.radius = 0.0f;
+    flash.startSpeed = 0.0f;
+    flash.startSize = 2.2f;
+    flash.startLifetime = 0.12f;
+    flash.startColour = {0.92f, 0.97f, 1.0f, 0.9f};
+    flash.endColour = engine::Color{0.5f, 0.65f, 1.0f, 0.0f};
+    AddPuff(root, "Flash", std::move(flash));
+}
+
 // The strikes are heard too; a plain hit already has the enemy's hit sound.
 const char* EffectClipName(PoolID kind) {
     switch (kind) {
@@ -158,6 +204,10 @@ void AddPoolTemplates(AssetSources& sources) {
                     if (!IsEffect(kind))
                         return;
                     root.AddComponent<engine::ParticleSystem>()->SetSettings(EffectSettings(kind));
+                    if (kind == PoolID::BombExplosion)
+                        AddSmoke(root);
+                    else if (kind == PoolID::Lightning)
+                        AddBolt(root);
                     if (const char* clip = EffectClipName(kind)) {
                         static const auto clips = MakeSoundClips();
                         root.AddComponent<engine::AudioSource>();

@@ -2,6 +2,14 @@
 
 #include "engine/audio/Synth.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <utility>
+
 namespace content {
 
 namespace {
@@ -139,7 +147,130 @@ Samples SawWhirr() {
     return whirr;
 }
 
+// The music: I-vi-IV-V in C, one chord a bar.
+constexpr int MusicRate = MusicSampleRate;
+constexpr float Beat = MusicBeatSeconds;
+
+float NoteFrequency(int midiNote) {
+    return 440.0f * std::exp2(static_cast<float>(midiNote - 69) / 12.0f);
+}
+
+// One plucked note: a sine with a little of its octave, struck and dying away, at rest again
+// by its last sample. Made in one pass, the sines turned by a fixed step and the decay by a
+// fixed factor per sample: the music is made while the game starts.
+Samples PluckedNote(int midiNote, float seconds, float halfLife, float octave) {
+    Samples note(SampleCount(seconds, MusicRate));
+    const double step = 2.0 * std::numbers::pi * NoteFrequency(midiNote) / MusicRate;
+    const double turnCos = std::cos(step);
+    const double turnSin = std::sin(step);
+    const double fade = std::exp2(-1.0 / (static_cast<double>(halfLife) * MusicRate));
+    const double attack = 0.006 * MusicRate;
+    const double release = 0.04 * MusicRate;
+    const double length = static_cast<double>(note.size());
+    double cosine = 1.0;
+    double sine = 0.0;
+    double level = 1.0;
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        const double at = static_cast<double>(i);
+        const double envelope = std::min({1.0, at / attack, (length - at) / release}) * level;
+        // sin 2x = 2 sin x cos x: the octave rides on the same turn.
+        note[i] = static_cast<float>(envelope * (sine + octave * 2.0 * sine * cosine));
+        const double turned = cosine * turnCos - sine * turnSin;
+        sine = sine * turnCos + cosine * turnSin;
+        cosine = turned;
+        level *= fade;
+    }
+    return note;
+}
+
+// The loop's notes: each distinct one is made once and laid in wherever it sounds. A note
+// that rings past the end is laid in from the start for the part that overhangs, as it
+// would sound the second time round.
+class MusicLoop {
+public:
+    MusicLoop() : samples_(SampleCount(Beat * static_cast<float>(MusicBeats), MusicRate), 0.0f) {}
+
+    void Pluck(int midiNote, float atBeat, float seconds, float halfLife, float octave,
+               float gain) {
+        auto [found, added] = notes_.try_emplace(Key{midiNote, seconds, halfLife, octave});
+        if (added)
+            found->second = PluckedNote(midiNote, seconds, halfLife, octave);
+        Lay(found->second, atBeat, gain);
+    }
+
+    void Lay(const Samples& part, float atBeat, float gain) {
+        std::size_t at = SampleCount(atBeat * Beat, MusicRate) % samples_.size();
+        for (const float sample : part) {
+            samples_[at] += gain * sample;
+            if (++at == samples_.size())
+                at = 0;
+        }
+    }
+
+    Samples Take() { return std::move(samples_); }
+
+private:
+    struct Key {
+        int note;
+        float seconds;
+        float halfLife;
+        float octave;
+        bool operator<(const Key& other) const {
+            return std::tie(note, seconds, halfLife, octave) <
+                   std::tie(other.note, other.seconds, other.halfLife, other.octave);
+        }
+    };
+
+    Samples samples_;
+    std::map<Key, Samples> notes_;
+};
+
+Samples Music() {
+    // Chord tones of each bar, from the bottom: C, A minor, F, G.
+    constexpr int Chords[4][4] = {
+        {60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}};
+    constexpr int Roots[4] = {36, 33, 41, 43};
+    // Up and down the chord in eighths.
+    constexpr int Arpeggio[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+    struct Tune {
+        int note;
+        float beat;
+        float beats;
+    };
+    // A tune that climbs, rests on the sixth, and leads back to its first note.
+    constexpr Tune Melody[] = {
+        {76, 0, 1}, {79, 1, 1}, {81, 2, 1},  {79, 3, 1},  {76, 4, 2},  {74, 6, 1},  {72, 7, 1},
+        {69, 8, 1}, {72, 9, 1}, {74, 10, 1}, {72, 11, 1}, {74, 12, 2}, {67, 14, 1}, {71, 15, 1},
+    };
+
+    MusicLoop loop;
+    for (int bar = 0; bar < 4; ++bar) {
+        const float first = 4.0f * static_cast<float>(bar);
+        loop.Pluck(Roots[bar], first, 2.0f * Beat, 0.45f, 0.25f, 0.55f);
+        loop.Pluck(Roots[bar], first + 2.0f, 2.0f * Beat, 0.45f, 0.25f, 0.45f);
+        for (int eighth = 0; eighth < 8; ++eighth)
+            loop.Pluck(Chords[bar][Arpeggio[eighth]], first + 0.5f * static_cast<float>(eighth),
+                       0.75f * Beat, 0.12f, 0.35f, eighth % 2 == 0 ? 0.22f : 0.16f);
+    }
+    for (const Tune& tune : Melody)
+        loop.Pluck(tune.note, tune.beat, tune.beats * Beat + 0.3f, 0.28f, 0.15f, 0.3f);
+    // A soft shaker on every off-beat.
+    Samples shaker = Noise(0.07f, MusicRate, 131, 1.0f);
+    ApplyDecay(shaker, MusicRate, 0.012f);
+    ApplyAdsr(shaker, MusicRate, 0.002f, 0.0f, 1.0f, 0.01f);
+    for (int beat = 0; beat < MusicBeats; ++beat)
+        loop.Lay(shaker, static_cast<float>(beat) + 0.5f, 0.05f);
+
+    Samples music = loop.Take();
+    Normalize(music, 0.8f);
+    return music;
+}
+
 } // namespace
+
+std::shared_ptr<const engine::AudioClip> MakeMusicLoop() {
+    return MakeClip("music_loop", MusicRate, Music());
+}
 
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips() {
     std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;

@@ -21,4 +21,16 @@ std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> Mak
 /// Samples per second of the made clips.
 inline constexpr int SoundSampleRate = 44100;
 
+/// The game's music, "music_loop": four bars of a light plucked tune over a bass and a soft
+/// shaker, made to be played looping: every note that rings past the end is carried round to
+/// the start, so the last sample runs on into the first without a click. It takes a moment to
+/// make, so the audio manager asks for it only when the music is first to be heard.
+std::shared_ptr<const engine::AudioClip> MakeMusicLoop();
+
+/// Samples per second of the music: its notes are soft enough for half the effects' rate.
+inline constexpr int MusicSampleRate = 22050;
+/// The music's beat: 100 beats a minute, four bars of four beats.
+inline constexpr float MusicBeatSeconds = 0.6f;
+inline constexpr int MusicBeats = 16;
+
 } // namespace content

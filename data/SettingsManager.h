@@ -25,12 +25,13 @@ public:
 
     bool SoundFx() const override { return soundFx; }
     /// Stores the sound switch and hands it to the audio manager, which mutes or unmutes the
-    /// sound device and drops or plays sounds from now on; a sound already playing goes on,
-    /// unheard while muted.
+    /// sound effects and drops or plays them from now on; an effect already playing goes on,
+    /// unheard while muted. The music is not an effect: its own switch rules it.
     void SetSoundFx(bool value);
 
-    bool Music() const { return music; }
-    /// Stores the music switch and hands it to the audio manager.
+    bool Music() const override { return music; }
+    /// Stores the music switch and hands it to the audio manager, which starts or stops the
+    /// music at once.
     void SetMusic(bool value);
 
 private:

@@ -3,11 +3,14 @@
 #include "core/Callback.h"
 #include "core/EventManager.h"
 #include "core/MainManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/SceneObject.h"
+#include "services/EffectSound.h"
 #include "services/PlayerSwitches.h"
 #include "services/ScriptableAudio.h"
 
@@ -40,6 +43,8 @@ void AudioManager::Initialize() {
     }
 
     SetSoundVolume(SoundSwitch());
+    musicOn = MusicSwitch();
+    ApplyMusic();
 
     Events::EventManager* bus = MainManager::Instance()->EventManager();
     ENGINE_REQUIRE(bus, "AudioManager.Initialize: there is no event bus; sounds are not "
@@ -66,11 +71,51 @@ void AudioManager::PlayTestAudio() {
 
 void AudioManager::SetSoundVolume(bool targetSoundValue) {
     soundActive = targetSoundValue;
-    // An advertisement only blocks new plays; the device's mute is the player's switch alone.
-    engine::Runtime::Current().Audio().SetMuted(!targetSoundValue);
+    // The player's switch silences the effects that sound now as well; an advertisement only
+    // blocks new plays. The effects' sources are muted, not the device: the music has a
+    // switch of its own.
+    for (auto& [id, sound] : soundDict)
+        if (engine::AudioSource* source = sound.Source())
+            source->SetMute(!targetSoundValue);
+    for (Pool::EffectSound* effect : engine::LiveList<Pool::EffectSound>::All())
+        effect->SetMute(!targetSoundValue);
 }
 
-void AudioManager::SetMusicVolume(bool /*targetSoundValue*/) {}
+void AudioManager::SetMusicVolume(bool targetSoundValue) {
+    musicOn = targetSoundValue;
+    if (isInitlialize)
+        ApplyMusic();
+}
+
+void AudioManager::ApplyMusic() {
+    if (!musicOn) {
+        if (engine::AudioSource* source = musicSource.Get())
+            source->Stop();
+        return;
+    }
+    engine::AudioSource* source = musicSource.Get();
+    if (!source) {
+        // Made only once it is to be heard: the loop takes a moment to synthesise.
+        if (!makeMusic || !engine::Runtime::Current().Audio().Audible())
+            return;
+        std::shared_ptr<const engine::AudioClip> clip = makeMusic();
+        if (!clip) {
+            engine::Log::Error("AudioManager: the music could not be made; the game plays "
+                               "without it");
+            makeMusic = nullptr;
+            return;
+        }
+        engine::SceneObject* holder = engine::CreateObject("Music", &GetTransform());
+        source = holder->AddComponent<engine::AudioSource>();
+        source->clip = std::move(clip);
+        source->SetLoop(true);
+        source->SetVolume(musicVolume);
+        musicSource = source;
+    }
+    source->SetMute(adOpen);
+    if (!source->IsPlaying())
+        source->Play();
+}
 
 const Audio::AudioData* AudioManager::Sound(AudioID audioEnum) const {
     const auto found = soundDict.find(audioEnum);
@@ -80,11 +125,15 @@ const Audio::AudioData* AudioManager::Sound(AudioID audioEnum) const {
 void AudioManager::ADSOpen(const Events::EventArgs* /*args*/) {
     engine::Log::Info("ADSOpen");
     soundActive = false;
+    adOpen = true;
+    ApplyMusic();
 }
 
 void AudioManager::ADSClose(const Events::EventArgs* /*args*/) {
     engine::Log::Info("ADSClose");
     soundActive = SoundSwitch();
+    adOpen = false;
+    ApplyMusic();
 }
 
 Audio::AudioData* AudioManager::Find(AudioID audioEnum, const char* operation) {
@@ -101,6 +150,12 @@ bool AudioManager::SoundSwitch() {
     if (const Managers::PlayerSwitches* settings = MainManager::Instance()->PlayerSwitches())
         return settings->SoundFx();
     engine::Log::Error("AudioManager: there is no settings manager; sound effects stay on");
+    return true;
+}
+
+bool AudioManager::MusicSwitch() {
+    if (const Managers::PlayerSwitches* settings = MainManager::Instance()->PlayerSwitches())
+        return settings->Music();
     return true;
 }
 

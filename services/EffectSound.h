@@ -23,9 +23,12 @@ public:
 
     /// Plays the clip once, unless sound effects are not allowed.
     void Play();
+    /// Silences or lets be heard what its source plays (the player's sound switch).
+    void SetMute(bool mute);
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Kel::Managers::Pool

@@ -47,6 +47,10 @@ public:
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
 
+    /// False for a device that plays nothing at all, so that sounds nobody can hear need not
+    /// be made (long ones cost time to synthesise).
+    virtual bool Audible() const { return true; }
+
 protected:
     /// What every voice is multiplied by: 0 while muted, else the master volume.
     float MasterGain() const { return muted_ ? 0.0f : masterVolume_; }

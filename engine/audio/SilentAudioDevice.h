@@ -13,6 +13,7 @@ public:
     void SetVolume(PlaybackId, float) override {}
     void SetPitch(PlaybackId, float) override {}
     void SetLooping(PlaybackId, bool) override {}
+    bool Audible() const override { return false; }
 
 protected:
     PlaybackId Start(const std::shared_ptr<const AudioClip>&, float, float, bool) override {

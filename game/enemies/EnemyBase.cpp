@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/LiveList.h"
 #include "engine/scene/SceneObject.h"
@@ -19,6 +20,7 @@
 #include "game/archery/GameClassesReferences.h"
 #include "game/economy/IncrementalManager.h"
 #include "game/enemies/EnemyDeadListener.h"
+#include "game/enemies/HitFlash.h"
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 
@@ -114,6 +116,10 @@ void EnemyBase::ResetValue() {
     Live = true;
     if (MeshParent)
         MeshParent->SetLocalPosition(engine::Vector3::Zero());
+    if (HitFlash* flash = hitFlash.Get())
+        flash->EndFlash();
+    if (engine::ParticleSystem* burst = deathBurst.Get())
+        burst->Owner().SetActive(false);
     for (const engine::Ref<engine::MeshRenderer>& renderer : targetMeshRenderers)
         if (renderer)
             renderer->SetMaterial(orjMaterial);
@@ -246,6 +252,10 @@ void EnemyBase::Damage(float damageValue, engine::Vector3 targetExplosionPoint) 
     Health -= std::max(appendDamage + damageValue, 0.0f);
     if (Health <= 0.0f)
         Dead(targetExplosionPoint, true);
+    // A killing hit shows the death instead.
+    if (Live)
+        if (HitFlash* flash = hitFlash.Get())
+            flash->Flash();
     DamageReactScaleAnim();
     DamageWithExplosionObject();
 }
@@ -340,6 +350,10 @@ void EnemyBase::ExplosionDead(engine::Vector3 targetExplosionPoint) {
 
 void EnemyBase::DeadAnimation() {
     KillIfActive(scaleTween);
+    if (engine::ParticleSystem* burst = deathBurst.Get()) {
+        burst->Owner().SetActive(true);
+        burst->Emit(deathBurstCount);
+    }
     if (engine::VertexAnimator* animator = EnemyAnimator.Get()) {
         animator->Play(DieAnimationTrigger);
         animator->SetSpeed(1.0f);

@@ -18,6 +18,7 @@ namespace engine {
 class Collider;
 class Material;
 class MeshRenderer;
+class ParticleSystem;
 class Rigidbody;
 class SceneObject;
 class Transform;
@@ -28,6 +29,8 @@ class AudioManager;
 }
 
 namespace Kel::Bowline {
+
+class HitFlash;
 
 /// A pooled enemy: appears at its spawn point, walks straight along z towards the archers at
 /// Speed, leaps onto the archer block it is handed and kills its archer.
@@ -87,6 +90,12 @@ public:
     bool continuousStart = false;
     engine::Ref<engine::SceneObject> continuousFx;
     engine::Ref<Managers::AudioManager> audioManager;
+    /// Flashes the body at every hit it lives through; none: no flash.
+    engine::Ref<HitFlash> hitFlash;
+    /// Bursts in the enemy's colour where it dies; kept switched off until then, and it
+    /// switches itself off again once its particles are gone. None: no burst.
+    engine::Ref<engine::ParticleSystem> deathBurst;
+    std::int32_t deathBurstCount = 24;
 
     /// Starts a new life: 0.1 s hidden where the pool put it, then at `spawnPoint` it scales
     /// in and 1.85 s later walks to `firstMoveTargetPosition`. The third point is unused.
@@ -111,7 +120,7 @@ public:
 
     void ArrowContact(engine::Transform& arrow, float arrowBaseDamage) override;
     /// Ignored while dead or attacking; each accepted hit costs appendDamage + damageValue,
-    /// and never less than 0.
+    /// and never less than 0. A hit the enemy lives through flashes its body.
     void Damage(float damageValue, engine::Vector3 targetExplosionPoint) override;
     engine::Transform* GetPreciseTarget() override;
     /// A short squash of MeshParent; one in progress is not restarted.
@@ -126,6 +135,7 @@ public:
     virtual void Dead(engine::Vector3 targetExplosionPoint, bool moneyExplosion);
     /// Throws MeshParent 5 units away from the point (horizontally) over 1 s.
     void ExplosionDead(engine::Vector3 targetExplosionPoint);
+    /// The death burst, the death clip, and the body shrinking away a second later.
     virtual void DeadAnimation();
     /// Tells the level's dead-listener about this death.
     virtual void CallEnemyDeadListener(bool moneyExplosion);

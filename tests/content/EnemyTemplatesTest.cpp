@@ -14,6 +14,7 @@
 #include "game/enemies/BombEnemy.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/GiantEnemy.h"
+#include "game/enemies/HitFlash.h"
 #include "game/enemies/LowEnemy.h"
 #include "game/enemies/SpecialGoToPool.h"
 #include "services/PoolElement.h"
@@ -296,6 +297,45 @@ TEST_P(EnemyTemplateTest, TheGamesArrowsHurtItDropItsPiecesAndKillIt) {
         EXPECT_EQ(piece.GetTransform().Parent(), enemy->ExplosionObjectParentInfo[i].Get());
         EXPECT_EQ(piece.GetTransform().LocalPosition(), enemy->ExplosionObjectLocalPositionInfo[i]);
     }
+}
+
+TEST_P(EnemyTemplateTest, AHitFlashesItNearWhiteAndItsDeathBurstsInItsOwnColour) {
+    ASSERT_NE(enemy, nullptr);
+    engine::LogCapture quiet; // the level has no money manager to pay the kill
+    Spawn({0.0f, 0.0f, 14.0f}, {0.0f, 0.0f, -100.0f});
+    level.Run(0.5f);
+    ASSERT_TRUE(enemy->hitFlash && enemy->deathBurst);
+    const engine::Color own = enemy->orjMaterial->Colour();
+    const auto brightness = [](engine::Color c) { return c.r + c.g + c.b; };
+
+    enemy->Damage(1.0f, engine::Vector3::Zero());
+    const std::shared_ptr<engine::Material> flash =
+        enemy->targetMeshRenderers.front()->GetMaterial();
+    ASSERT_TRUE(flash);
+    EXPECT_NE(flash, enemy->orjMaterial);
+    EXPECT_GT(brightness(flash->Colour()), std::fmax(brightness(own) + 0.8f, 2.4f))
+        << "near white on every kind";
+    for (const auto& renderer : enemy->targetMeshRenderers)
+        EXPECT_EQ(renderer->GetMaterial(), flash) << "the whole body flashes";
+    level.Run(0.12f);
+    for (const auto& renderer : enemy->targetMeshRenderers)
+        EXPECT_EQ(renderer->GetMaterial(), enemy->orjMaterial);
+
+    EXPECT_FALSE(enemy->deathBurst->Owner().ActiveSelf());
+    enemy->Damage(100000.0f, engine::Vector3::Zero());
+    ASSERT_FALSE(enemy->Live);
+    const engine::ParticleSystem& burst = *enemy->deathBurst;
+    ASSERT_TRUE(burst.Owner().ActiveInHierarchy());
+    EXPECT_GE(burst.ParticleCount(), 12u);
+    level.Step();
+    for (const engine::ParticleSystem::Particle& particle : burst.Particles()) {
+        const engine::Color seen = burst.ColourOf(particle);
+        EXPECT_EQ((engine::Color{seen.r, seen.g, seen.b, 1.0f}), own);
+        // From the body, not from the ground it stands on.
+        EXPECT_GT(burst.WorldPosition(particle).y, 0.3f);
+    }
+    level.Run(1.0f);
+    EXPECT_FALSE(burst.Owner().ActiveSelf()) << "done, it is switched off again";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnemyKind, EnemyTemplateTest, ::testing::ValuesIn(EnemyCases),

@@ -6,6 +6,8 @@
 #include "core/Listeners.h"
 #include "core/MainManager.h"
 #include "data/SettingsManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -16,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "services/AudioID.h"
+#include "services/AudioManager.h"
 #include "ui/GamePanel.h"
 #include "ui/KelToggle.h"
 #include "ui/MenuManager.h"
@@ -30,6 +34,20 @@
 
 namespace content {
 namespace {
+
+// The game's sound effects are muted, each on its source.
+bool EffectsMuted() {
+    const Kel::Managers::AudioManager* audio =
+        Kel::Managers::MainManager::Instance()->AudioManager();
+    if (!audio)
+        return false;
+    for (int i = 0; i < Kel::Managers::Audio::AudioIDCount; ++i) {
+        const auto* sound = audio->Sound(static_cast<Kel::Managers::Audio::AudioID>(i));
+        if (!sound || !sound->Source() || !sound->Source()->Mute())
+            return false;
+    }
+    return true;
+}
 
 using Kel::Managers::MainManager;
 using Strings = std::vector<std::string>;
@@ -167,7 +185,12 @@ TEST_F(SettingsContentTest, TheGearStopsTheGameThePanelAnswersAndCloseLetsTheGam
 
     Tap(RectOf(panel->soundToggle->Owner()).Center());
     EXPECT_EQ(runtime.Preferences().GetInt(Kel::Managers::SettingsManager::SoundFxKey, -1), 0);
-    EXPECT_TRUE(audio->Muted());
+    EXPECT_TRUE(EffectsMuted());
+    // The music has its own switch and plays on.
+    bool musicHeard = false;
+    for (const auto* voice : audio->PlayingVoices())
+        musicHeard = musicHeard || (voice->clip->Name() == "music_loop" && voice->volume > 0.0f);
+    EXPECT_TRUE(musicHeard);
 
     Tap(RectOf(Close()).Center());
     Run(0.4f);
@@ -197,7 +220,7 @@ TEST(SettingsStartTest, TheSwitchesShowTheSavedChoicesFromTheStart) {
     EXPECT_TRUE(panel->musicToggle->value);
     EXPECT_FALSE(panel->vibToggle->value);
     EXPECT_TRUE(panel->reducedMotionToggle->value);
-    EXPECT_TRUE(runtime.Audio().Muted());
+    EXPECT_TRUE(EffectsMuted());
     EXPECT_FALSE(log.HasErrors()) << log.Errors().front();
 }
 

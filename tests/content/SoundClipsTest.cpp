@@ -1,6 +1,8 @@
 #include "content/SoundClips.h"
 #include "content/SoundDataLoader.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
 #include "services/AudioID.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,53 @@ TEST(SoundClipsTest, EveryClipIsShortAudibleAndWithinFullScale) {
         lengths.insert(clip->SampleCount());
     }
     EXPECT_EQ(lengths.size(), clips.size()) << "every sound is its own";
+}
+
+// Sign changes per second: low for a deep sound, high for a bright one.
+float CrossingsPerSecond(const engine::AudioClip& clip) {
+    int crossings = 0;
+    for (std::size_t i = 1; i < clip.SampleCount(); ++i)
+        crossings += (clip.SampleAt(i - 1) < 0) != (clip.SampleAt(i) < 0) ? 1 : 0;
+    return static_cast<float>(crossings) / clip.Duration();
+}
+
+TEST(SoundClipsTest, ABombBoomsDeepAndLightningCracksBright) {
+    const auto clips = MakeSoundClips();
+    const float boom = CrossingsPerSecond(*clips.at("bomb_blast"));
+    const float crack = CrossingsPerSecond(*clips.at("lightning_crack"));
+    EXPECT_LT(boom, 600.0f);
+    EXPECT_GT(crack, 4.0f * boom);
+}
+
+TEST(SoundClipsTest, TheMusicIsAWholeNumberOfBarsThatJoinsEndToStartWithoutAClick) {
+    const auto music = MakeMusicLoop();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->Name(), "music_loop");
+    EXPECT_EQ(music->SampleRate(), MusicSampleRate);
+    EXPECT_EQ(MusicBeats % 4, 0) << "whole bars of four";
+    const std::size_t count = music->SampleCount();
+    ASSERT_EQ(count, engine::synth::SampleCount(MusicBeatSeconds * MusicBeats, MusicSampleRate));
+
+    float loudest = 0;
+    float largestStep = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float sample = music->SampleAt(i);
+        ASSERT_TRUE(std::isfinite(sample) && sample >= -1 && sample <= 1) << i;
+        loudest = std::fmax(loudest, std::fabs(sample));
+        if (i > 0)
+            largestStep = std::fmax(largestStep, std::fabs(sample - music->SampleAt(i - 1)));
+    }
+    EXPECT_GT(loudest, 0.5f);
+    // Notes ring on over the end: the join is no fade-out to silence...
+    const std::size_t tail = engine::synth::SampleCount(0.02f, MusicSampleRate);
+    float lastLoudest = 0;
+    for (std::size_t i = count - tail; i < count; ++i)
+        lastLoudest = std::fmax(lastLoudest, std::fabs(music->SampleAt(i)));
+    EXPECT_GT(lastLoudest, 0.05f);
+    // ...and yet the step from the last sample to the first is as small as any step inside.
+    const float seam = std::fabs(music->SampleAt(0) - music->SampleAt(count - 1));
+    EXPECT_LT(seam, 0.08f);
+    EXPECT_LE(seam, largestStep);
 }
 
 TEST(SoundClipsTest, TheGamesSoundFileGivesEverySoundItsClip) {

@@ -5,13 +5,16 @@
 #include "core/MainManager.h"
 #include "core/Preferences.h"
 #include "data/SettingsManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "input/InputControl.h"
 #include "input/InputManager.h"
 #include "levels/GameManager.h"
+#include "services/EffectSound.h"
 #include "services/MainManagerHarness.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptableAudio.h"
@@ -152,8 +155,9 @@ TEST_F(AudioManagerTest, TheSoundSwitchBlocksPlaysButNotStops) {
     settings->SetSoundFx(false);
     EXPECT_FALSE(audio->SoundActive());
     // What sounds goes on, unheard; what is asked for now is dropped.
-    EXPECT_EQ(device->PlayingVoices().size(), 1u);
-    EXPECT_TRUE(device->Muted());
+    ASSERT_EQ(device->PlayingVoices().size(), 1u);
+    EXPECT_FLOAT_EQ(device->PlayingVoices().front()->volume, 0.0f);
+    EXPECT_FALSE(device->Muted()) << "the effects are muted, not the music with them";
     audio->PlayAudio(AudioID::ShotEnemy);
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), std::vector<std::string>{"Stretch"});
@@ -163,9 +167,31 @@ TEST_F(AudioManagerTest, TheSoundSwitchBlocksPlaysButNotStops) {
     EXPECT_TRUE(device->PlayingVoices().empty());
 
     settings->SetSoundFx(true);
-    EXPECT_FALSE(device->Muted());
+    for (int i = 0; i < Audio::AudioIDCount; ++i)
+        EXPECT_FALSE(audio->Sound(static_cast<AudioID>(i))->Source()->Mute());
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Stretch", "Release"}));
+}
+
+// A pooled effect's sound (a blast, a crack) is an effect too: the switch silences it as it
+// sounds, and one muted while out of its pool is heard again at its next play.
+TEST_F(AudioManagerTest, TheSoundSwitchMutesAPooledEffectsSoundAsItPlays) {
+    audio->Initialize();
+    engine::SceneObject* blast = engine::CreateObject("Blast");
+    blast->AddComponent<engine::AudioSource>();
+    auto* sound = blast->AddComponent<Pool::EffectSound>();
+    sound->playOnEnable = false;
+    sound->clip = engine::AudioClip::FromFloat("boom", 8000, std::vector<float>(800, 0.5f));
+    sound->Play();
+    ASSERT_EQ(device->PlayingVoices().size(), 1u);
+    settings->SetSoundFx(false);
+    EXPECT_FLOAT_EQ(device->PlayingVoices().front()->volume, 0.0f);
+    blast->SetActive(false); // back to its pool, its source still muted
+    settings->SetSoundFx(true);
+    blast->SetActive(true);
+    sound->Play();
+    ASSERT_FALSE(device->PlayingVoices().empty());
+    EXPECT_GT(device->PlayingVoices().back()->volume, 0.0f);
 }
 
 TEST_F(AudioManagerTest, StartsFromTheStoredSoundSwitch) {
@@ -173,7 +199,7 @@ TEST_F(AudioManagerTest, StartsFromTheStoredSoundSwitch) {
     settings->Initialize();
     audio->Initialize();
     EXPECT_FALSE(audio->SoundActive());
-    EXPECT_TRUE(device->Muted());
+    EXPECT_TRUE(audio->Sound(AudioID::Fly)->Source()->Mute());
     audio->PlayAudio(AudioID::Fly);
     EXPECT_TRUE(device->Plays().empty());
 }
@@ -205,6 +231,113 @@ TEST_F(AudioManagerTest, MissingSoundsAreReportedNotPlayed) {
     EXPECT_TRUE(log.Contains("no entry for ShotEnemy", engine::LogLevel::Error));
     audio->PlayAudio(AudioID::Fly);
     EXPECT_TRUE(log.Contains("no sound 3", engine::LogLevel::Error));
+    audio->PlayAudio(AudioID::Release);
+    EXPECT_EQ(PlayedClips(), std::vector<std::string>{"Release"});
+}
+
+// The music: a small loop made on demand, with a count of how often it was made.
+class AudioManagerMusicTest : public AudioManagerTest {
+protected:
+    AudioManagerMusicTest() {
+        audio->makeMusic = [this] {
+            ++made;
+            return engine::AudioClip::FromFloat("music", 8000, std::vector<float>(800, 0.25f));
+        };
+    }
+
+    /// The music's voice, while one sounds.
+    const RecordingAudioDevice::Voice* MusicVoice() const {
+        for (const RecordingAudioDevice::Voice* voice : device->PlayingVoices())
+            if (voice->clip && voice->clip->Name() == "music")
+                return voice;
+        return nullptr;
+    }
+
+    int made = 0;
+};
+
+TEST_F(AudioManagerMusicTest, TheMusicLoopsFromTheStartAndTheSwitchStopsAndRestartsItAtOnce) {
+    audio->Initialize();
+    const RecordingAudioDevice::Voice* music = MusicVoice();
+    ASSERT_NE(music, nullptr) << "the switch is on at a first run";
+    EXPECT_TRUE(music->looping);
+    EXPECT_FLOAT_EQ(music->volume, audio->musicVolume);
+    EXPECT_EQ(made, 1);
+
+    settings->SetMusic(false);
+    EXPECT_EQ(MusicVoice(), nullptr) << "stopped in the same frame";
+    EXPECT_FALSE(audio->MusicOn());
+    harness.Step(0.5f);
+    EXPECT_EQ(MusicVoice(), nullptr);
+
+    settings->SetMusic(true);
+    ASSERT_NE(MusicVoice(), nullptr) << "back at once";
+    EXPECT_TRUE(MusicVoice()->looping);
+    settings->SetMusic(true);
+    EXPECT_EQ(device->PlayingVoices().size(), 1u) << "switching on twice plays it once";
+    EXPECT_EQ(made, 1) << "the loop is made once";
+
+    // The sound switch is the effects' alone.
+    settings->SetSoundFx(false);
+    ASSERT_NE(MusicVoice(), nullptr);
+    EXPECT_FLOAT_EQ(MusicVoice()->volume, audio->musicVolume);
+}
+
+TEST_F(AudioManagerMusicTest, MusicThatIsNeverHeardIsNeverMade) {
+    settings->SetMusic(false);
+    audio->Initialize();
+    harness.Step(0.1f);
+    EXPECT_EQ(made, 0) << "switched off from the start";
+    EXPECT_EQ(audio->MusicSource(), nullptr);
+    EXPECT_TRUE(device->Plays().empty());
+    settings->SetMusic(true);
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(MusicVoice(), nullptr);
+}
+
+TEST_F(AudioManagerMusicTest, ADeviceThatPlaysNothingGetsNoMusicMade) {
+    harness.runtime.SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
+    audio->Initialize();
+    settings->SetMusic(false);
+    settings->SetMusic(true);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(audio->MusicSource(), nullptr);
+}
+
+TEST_F(AudioManagerMusicTest, AnOpenAdvertisementMutesTheMusicUntilItCloses) {
+    for (bool switchOn : {true, false}) {
+        settings->SetMusic(true);
+        audio->Initialize();
+        ASSERT_NE(MusicVoice(), nullptr);
+        const engine::PlaybackId before = MusicVoice()->id;
+        harness.Bus().InvokeEvent(EventTypes::ADSOpen);
+        ASSERT_NE(MusicVoice(), nullptr) << "muted, not stopped: it goes on after the ad";
+        EXPECT_FLOAT_EQ(MusicVoice()->volume, 0.0f);
+        settings->SetMusic(switchOn);
+        EXPECT_EQ(MusicVoice() != nullptr, switchOn);
+        harness.Bus().InvokeEvent(EventTypes::ADSClose);
+        if (switchOn) {
+            ASSERT_NE(MusicVoice(), nullptr);
+            EXPECT_EQ(MusicVoice()->id, before) << "it carries on where it was";
+            EXPECT_FLOAT_EQ(MusicVoice()->volume, audio->musicVolume);
+        } else {
+            EXPECT_EQ(MusicVoice(), nullptr) << "switched off during the ad, it stays off";
+        }
+    }
+}
+
+TEST_F(AudioManagerMusicTest, AMusicThatCannotBeMadeIsReportedOnceAndTheGamePlaysOn) {
+    audio->makeMusic = [this] {
+        ++made;
+        return std::shared_ptr<const engine::AudioClip>();
+    };
+    engine::LogCapture log;
+    audio->Initialize();
+    settings->SetMusic(false);
+    settings->SetMusic(true);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("the music could not be made", engine::LogLevel::Error));
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), std::vector<std::string>{"Release"});
 }
@@ -260,6 +393,9 @@ TEST_F(AudioStartUpTest, StartsAfterTheSettingsAndBeforeTheLevelFlow) {
     // The switch of the settings panel reaches the manager.
     main->SettingsManager()->SetSoundFx(true);
     EXPECT_TRUE(audio->SoundActive());
+    EXPECT_TRUE(audio->MusicOn());
+    main->SettingsManager()->SetMusic(false);
+    EXPECT_FALSE(audio->MusicOn());
 }
 
 TEST_F(AudioStartUpTest, WithoutAnAudioManagerTheStartUpEndsAtItsStep) {

@@ -294,19 +294,21 @@ INSTANTIATE_TEST_SUITE_P(Switches, SettingsPanelFlipTest,
                                            SwitchFlip{"ReducedMotion", 3, "ReducedMotion"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsPanelTest, SoundOffMutesTheDeviceAtOnceAndSoundOnUnmutesIt) {
+TEST_F(SettingsPanelTest, SoundOffMutesTheEffectsAtOnceAndSoundOnUnmutesThem) {
     Start();
     audio->PlayAudio(Managers::Audio::AudioID::Stretch);
     ASSERT_EQ(audioDevice->PlayingVoices().size(), 1u);
     OpenAndWait();
     TapToggle(0);
-    EXPECT_TRUE(audioDevice->Muted()) << "what sounds now is not heard";
+    ASSERT_EQ(audioDevice->PlayingVoices().size(), 1u);
+    EXPECT_FLOAT_EQ(audioDevice->PlayingVoices().front()->volume, 0.0f)
+        << "what sounds now is not heard";
     EXPECT_FALSE(settings->SoundFx());
     audio->PlayAudio(Managers::Audio::AudioID::Release);
     EXPECT_EQ(audioDevice->Plays().size(), 1u) << "and nothing new plays";
 
     TapToggle(0);
-    EXPECT_FALSE(audioDevice->Muted());
+    EXPECT_GT(audioDevice->PlayingVoices().front()->volume, 0.0f);
     audio->PlayAudio(Managers::Audio::AudioID::Release);
     EXPECT_EQ(audioDevice->Plays().size(), 2u);
 }
@@ -314,7 +316,7 @@ TEST_F(SettingsPanelTest, SoundOffMutesTheDeviceAtOnceAndSoundOnUnmutesIt) {
 TEST_F(SettingsPanelTest, AStoredSoundOffIsMutedFromTheStart) {
     Data::Preferences().SetInt(SettingsManager::SoundFxKey, 0);
     Start();
-    EXPECT_TRUE(audioDevice->Muted());
+    EXPECT_TRUE(audio->Sound(Managers::Audio::AudioID::Stretch)->Source()->Mute());
 }
 
 TEST_F(SettingsPanelTest, VibrationOffEndsTheHapticBeingFeltAndTheIconsHearOfIt) {

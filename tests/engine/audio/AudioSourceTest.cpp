@@ -284,6 +284,8 @@ TEST(SilentAudioDeviceTest, ASourceOnTheDefaultDevicePlaysNothingAndComplainsOfN
     EXPECT_TRUE(runtime.Audio().Muted());
 
     SilentAudioDevice silent;
+    EXPECT_FALSE(silent.Audible()) << "so nothing need be made for it";
+    EXPECT_TRUE(RecordingAudioDevice().Audible());
     EXPECT_FALSE(silent.Play(clip, 1, 1));
     EXPECT_FALSE(silent.PlayLooping(clip, 1, 1));
     EXPECT_FALSE(silent.IsPlaying(PlaybackId{1}));

@@ -78,6 +78,30 @@ TEST_F(Matrix4x4Test, ProductAppliesTheRightHandSideFirst) {
     EXPECT_EQ(Matrix4x4::Identity() * m, m);
 }
 
+// Every entry is the row-by-column sum taken in order, bit for bit: placements computed
+// through the product never drift from one build of the product to another.
+TEST_F(Matrix4x4Test, ProductEntriesAreTheOrderedRowByColumnSums) {
+    for (int i = 0; i < 50; ++i) {
+        Matrix4x4 a;
+        Matrix4x4 b;
+        for (int k = 0; k < 16; ++k) {
+            a.m[k] = random_.Range(-100.0f, 100.0f);
+            b.m[k] = random_.Range(-100.0f, 100.0f);
+        }
+        a.m[5] = -0.0f;
+        b.m[2] = -0.0f;
+        const Matrix4x4 product = a * b;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += a.At(row, k) * b.At(k, column);
+                EXPECT_EQ(std::signbit(product.At(row, column)), std::signbit(sum));
+                EXPECT_EQ(product.At(row, column), sum) << row << ", " << column;
+            }
+    }
+}
+
 TEST_F(Matrix4x4Test, InverseTimesMatrixIsIdentity) {
     for (int i = 0; i < 100; ++i) {
         const Matrix4x4 m = Of(NextTransform());

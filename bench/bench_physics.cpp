@@ -153,7 +153,10 @@ void PhysicsStepWithMovingArrows(benchmark::State& state) {
     }
     state.counters["contacts/step"] = static_cast<double>(HitCounter::hits) / steps;
 }
-BENCHMARK(PhysicsStepWithMovingArrows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same number of steps as its plain Bullet peer below: the field changes as it runs (the
+// volleys spread out), so only equal runs meet the same contacts.
+constexpr int PeerSteps = 1000;
+BENCHMARK(PhysicsStepWithMovingArrows)->Unit(benchmark::kMillisecond)->Iterations(PeerSteps);
 
 // The same step with the moves timed too: what the frame pays.
 void PhysicsStepAndMoves(benchmark::State& state) {
@@ -372,8 +375,8 @@ private:
     std::unordered_set<std::uint64_t> touchingNow;
 };
 
-// The peer of PhysicsStepWithMovingArrows: the moves are made untimed, handing them to Bullet
-// and finding the contacts is timed.
+// The peer of PhysicsStepWithMovingArrows, over as many steps: the moves are made untimed,
+// handing them to Bullet and finding the contacts is timed.
 void PlainBulletStepWithMovingArrows(benchmark::State& state) {
     PlainBulletField field;
     long began = 0;
@@ -388,6 +391,6 @@ void PlainBulletStepWithMovingArrows(benchmark::State& state) {
     // Each contact told to both sides in ours is one pair here.
     state.counters["contacts/step"] = static_cast<double>(began) / static_cast<double>(steps);
 }
-BENCHMARK(PlainBulletStepWithMovingArrows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PlainBulletStepWithMovingArrows)->Unit(benchmark::kMillisecond)->Iterations(PeerSteps);
 
 } // namespace

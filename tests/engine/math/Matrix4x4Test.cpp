@@ -78,6 +78,26 @@ TEST_F(Matrix4x4Test, ProductAppliesTheRightHandSideFirst) {
     EXPECT_EQ(Matrix4x4::Identity() * m, m);
 }
 
+// Equal as numbers entry by entry: a difference in any one entry counts, a zero's sign does
+// not, and a matrix holding a NaN equals nothing (a placement gone wrong is always pushed).
+TEST_F(Matrix4x4Test, EqualityComparesEveryEntryAsANumber) {
+    const Matrix4x4 base = Of(NextTransform());
+    EXPECT_TRUE(base == base);
+    for (int i = 0; i < 16; ++i) {
+        Matrix4x4 other = base;
+        other.m[i] = std::nextafter(other.m[i], 1e9f);
+        EXPECT_FALSE(base == other) << i;
+        Matrix4x4 withNan = base;
+        withNan.m[i] = std::nanf("");
+        EXPECT_FALSE(withNan == withNan) << i;
+    }
+    Matrix4x4 positiveZero = base;
+    Matrix4x4 negativeZero = base;
+    positiveZero.m[3] = 0.0f;
+    negativeZero.m[3] = -0.0f;
+    EXPECT_TRUE(positiveZero == negativeZero);
+}
+
 // Every entry is the row-by-column sum taken in order, bit for bit: placements computed
 // through the product never drift from one build of the product to another.
 TEST_F(Matrix4x4Test, ProductEntriesAreTheOrderedRowByColumnSums) {

@@ -430,7 +430,11 @@ int CardWorth(const Kel::Bowline::Skills& skill) {
 } // namespace
 
 bool Bot::TapAnOfferedCard() {
-    auto* panel = runtime_.Scenes().FindFirst<Kel::Bowline::CardPanel>();
+    Kel::Bowline::CardPanel* panel = cardPanel_.Get();
+    if (!panel || !panel->Owner().ActiveInHierarchy()) {
+        panel = runtime_.Scenes().FindFirst<Kel::Bowline::CardPanel>();
+        cardPanel_ = panel;
+    }
     if (!panel || !panel->cardSelectOpen) {
         cardTapWait_ = 0;
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BotSkill.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector2.h"
 
@@ -16,6 +17,7 @@ namespace engine {
 class Runtime;
 }
 namespace Kel::Bowline {
+class CardPanel;
 class EnemyBase;
 class GameClassesReferences;
 class PlayerShotController;
@@ -156,6 +158,8 @@ private:
     /// Frames to go before a card is tapped again: the choice stops the game's clock, and a
     /// second level-up may open the next choice as soon as the first is taken.
     int cardTapWait_ = 0;
+    /// The card panel last found: looked at every frame, searched for only when it is gone.
+    engine::Ref<Kel::Bowline::CardPanel> cardPanel_;
     /// Frames to go before the next upgrade is bought, so that the last one has been paid.
     int upgradeTapWait_ = 0;
     /// The upgrade last tapped and its level then, until it is seen bought (or not).

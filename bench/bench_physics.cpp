@@ -8,8 +8,12 @@
 #include "engine/scene/SceneObject.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -149,7 +153,10 @@ void PhysicsStepWithMovingArrows(benchmark::State& state) {
     }
     state.counters["contacts/step"] = static_cast<double>(HitCounter::hits) / steps;
 }
-BENCHMARK(PhysicsStepWithMovingArrows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same number of steps as its plain Bullet peer below: the field changes as it runs (the
+// volleys spread out), so only equal runs meet the same contacts.
+constexpr int PeerSteps = 1000;
+BENCHMARK(PhysicsStepWithMovingArrows)->Unit(benchmark::kMillisecond)->Iterations(PeerSteps);
 
 // The same step with the moves timed too: what the frame pays.
 void PhysicsStepAndMoves(benchmark::State& state) {
@@ -206,5 +213,184 @@ void HundredEnemyQueries(benchmark::State& state) {
         static_cast<double>(found) / (static_cast<double>(state.iterations()) * 100);
 }
 BENCHMARK(HundredEnemyQueries)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same field in a plain Bullet collision world, written as a game would write it
+// straight on Bullet. The same shapes (each enemy a kinematic box and head sphere in one
+// compound, and a trigger capsule; each arrow a trigger sphere), the same moves from the same
+// seed, arrows kept from meeting arrows by collision groups, and the arrows' contacts that
+// began this step found by comparing the touching pairs with the last step's.
+class PlainBulletField {
+public:
+    PlainBulletField()
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
+        Random random(11); // drawn in the order the battlefield above draws them
+        bodyBox = std::make_unique<btBoxShape>(btVector3(0.3f, 0.6f, 0.2f));
+        head = std::make_unique<btSphereShape>(0.2f);
+        hitZone = std::make_unique<btCapsuleShape>(0.5f, 2.2f - 2 * 0.5f);
+        arrowShape = std::make_unique<btSphereShape>(0.05f);
+        for (int i = 0; i < EnemyCount; ++i) {
+            const btVector3 at(random.Range(-15.0f, 15.0f), 0, random.Range(15.0f, 65.0f));
+            auto compound = std::make_unique<btCompoundShape>();
+            compound->addChildShape(Offset({0, 0.6f, 0}), bodyBox.get());
+            compound->addChildShape(Offset({0, 1.4f, 0}), head.get());
+            Enemy enemy;
+            enemy.position = at;
+            enemy.body = Add(compound.get(), at, btCollisionObject::CF_KINEMATIC_OBJECT, EnemyGroup,
+                             AllGroups);
+            enemy.zone = Add(hitZone.get(), at + btVector3(0, 1, 0),
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE, EnemyGroup, AllGroups);
+            compounds.push_back(std::move(compound));
+            enemies.push_back(enemy);
+        }
+        for (int i = 0; i < ArrowCount; ++i) {
+            Arrow arrow;
+            arrow.position = {random.Range(-15.0f, 15.0f), random.Range(0.0f, 4.0f),
+                              random.Range(10.0f, 70.0f)};
+            arrow.velocity = {random.Range(-1.0f, 1.0f), random.Range(-3.0f, 6.0f),
+                              random.Range(20.0f, 30.0f)};
+            arrow.object =
+                Add(arrowShape.get(), ToBt(arrow.position),
+                    btCollisionObject::CF_NO_CONTACT_RESPONSE, ArrowGroup, AllGroups & ~ArrowGroup);
+            arrows.push_back(arrow);
+        }
+        for (int i = 0; i < 10; ++i) {
+            Move();
+            Advance();
+        }
+    }
+    ~PlainBulletField() {
+        for (auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+    PlainBulletField(const PlainBulletField&) = delete;
+    PlainBulletField& operator=(const PlainBulletField&) = delete;
+
+    /// The moves of the battlefield above, kept aside until the step hands them to Bullet.
+    void Move() {
+        for (Arrow& arrow : arrows) {
+            arrow.velocity.y -= 9.81f * Step;
+            arrow.position += arrow.velocity * Step;
+            if (arrow.position.y < 0) {
+                arrow.position.y = -arrow.position.y;
+                arrow.velocity.y = std::fabs(arrow.velocity.y);
+            }
+            if (arrow.position.z > 70)
+                arrow.position.z -= 60;
+        }
+        for (Enemy& enemy : enemies) {
+            enemy.position.setZ(enemy.position.z() - 1.2f * Step);
+            if (enemy.position.z() < 15)
+                enemy.position.setZ(enemy.position.z() + 50);
+        }
+    }
+
+    /// Places everything, finds the pairs and their contacts; returns the contacts that began.
+    long Advance() {
+        for (Arrow& arrow : arrows)
+            arrow.object->getWorldTransform().setOrigin(ToBt(arrow.position));
+        for (Enemy& enemy : enemies) {
+            enemy.body->getWorldTransform().setOrigin(enemy.position);
+            enemy.zone->getWorldTransform().setOrigin(enemy.position + btVector3(0, 1, 0));
+        }
+        world.performDiscreteCollisionDetection();
+        touchingNow.clear();
+        long began = 0;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (manifold->getNumContacts() == 0 ||
+                !(IsArrow(*manifold->getBody0()) || IsArrow(*manifold->getBody1())))
+                continue; // ours counts what the arrows are told of
+            const auto key = PairKey(manifold->getBody0(), manifold->getBody1());
+            touchingNow.insert(key);
+            began += touchingBefore.count(key) == 0 ? 1 : 0;
+        }
+        touchingBefore.swap(touchingNow);
+        return began;
+    }
+
+private:
+    static constexpr int EnemyGroup = 1 << EnemyLayer;
+    static constexpr int ArrowGroup = 1 << ArrowLayer;
+    static constexpr int AllGroups = -1;
+
+    struct Enemy {
+        btVector3 position;
+        btCollisionObject* body = nullptr;
+        btCollisionObject* zone = nullptr;
+    };
+    struct Arrow {
+        Vector3 position;
+        Vector3 velocity;
+        btCollisionObject* object = nullptr;
+    };
+
+    static btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+    static btTransform Offset(Vector3 v) {
+        btTransform offset;
+        offset.setIdentity();
+        offset.setOrigin(ToBt(v));
+        return offset;
+    }
+    /// Overlapping, not merely within the contact margin.
+    static bool Touching(const btPersistentManifold& manifold) {
+        for (int i = 0; i < manifold.getNumContacts(); ++i)
+            if (manifold.getContactPoint(i).getDistance() <= 0)
+                return true;
+        return false;
+    }
+    static bool IsArrow(const btCollisionObject& object) {
+        return object.getBroadphaseHandle()->m_collisionFilterGroup == ArrowGroup;
+    }
+    static std::uint64_t PairKey(const btCollisionObject* a, const btCollisionObject* b) {
+        const auto x = static_cast<std::uint64_t>(a->getWorldArrayIndex());
+        const auto y = static_cast<std::uint64_t>(b->getWorldArrayIndex());
+        return x < y ? (x << 32) | y : (y << 32) | x;
+    }
+
+    btCollisionObject* Add(btCollisionShape* shape, btVector3 at, int flags, int group, int mask) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shape);
+        object->getWorldTransform().setIdentity();
+        object->getWorldTransform().setOrigin(at);
+        object->setCollisionFlags(object->getCollisionFlags() | flags);
+        world.addCollisionObject(object.get(), group, mask);
+        objects.push_back(std::move(object));
+        return objects.back().get();
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world;
+    std::unique_ptr<btBoxShape> bodyBox;
+    std::unique_ptr<btSphereShape> head;
+    std::unique_ptr<btCapsuleShape> hitZone;
+    std::unique_ptr<btSphereShape> arrowShape;
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<Enemy> enemies;
+    std::vector<Arrow> arrows;
+    std::unordered_set<std::uint64_t> touchingBefore;
+    std::unordered_set<std::uint64_t> touchingNow;
+};
+
+// The peer of PhysicsStepWithMovingArrows, over as many steps: the moves are made untimed,
+// handing them to Bullet and finding the contacts is timed.
+void PlainBulletStepWithMovingArrows(benchmark::State& state) {
+    PlainBulletField field;
+    long began = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.Move();
+        state.ResumeTiming();
+        began += field.Advance();
+        ++steps;
+    }
+    // Each contact told to both sides in ours is one pair here.
+    state.counters["contacts/step"] = static_cast<double>(began) / static_cast<double>(steps);
+}
+BENCHMARK(PlainBulletStepWithMovingArrows)->Unit(benchmark::kMillisecond)->Iterations(PeerSteps);
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "engine/runtime/Runtime.h"
+#include "engine/tweens/Easing.h"
 #include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -93,5 +95,35 @@ void TweenyStepCallback(benchmark::State& state) {
     ReportPerTween(state);
 }
 BENCHMARK(TweenyStepCallback)->Unit(benchmark::kMicrosecond);
+
+// The plainest peer: each tween is its start, end, length and time so far; a step returns
+// value = start + (end - start) * ease(t), and the caller stores it. The same curve as ours.
+void HandWrittenReturnedValue(benchmark::State& state) {
+    struct PlainTween {
+        float from;
+        float to;
+        float seconds;
+        float elapsed;
+
+        float Step(float delta) {
+            elapsed += delta;
+            const float t = std::min(elapsed / seconds, 1.0f);
+            return from + (to - from) * engine::Evaluate(engine::Ease::OutQuad, t);
+        }
+    };
+    std::vector<float> values(TweenCount, 0.0f);
+    std::vector<PlainTween> tweens;
+    tweens.reserve(TweenCount);
+    for (int i = 0; i < TweenCount; ++i)
+        tweens.push_back({0.0f, 1.0f + static_cast<float>(i), TweenSeconds, 0.0f});
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < tweens.size(); ++i)
+            values[i] = tweens[i].Step(FrameSeconds);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerTween(state);
+}
+BENCHMARK(HandWrittenReturnedValue)->Unit(benchmark::kMicrosecond);
 
 } // namespace

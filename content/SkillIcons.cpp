@@ -121,28 +121,31 @@ Color Over(Color under, Color over) {
     return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), alpha};
 }
 
+// Painted when first drawn: a headless game never looks at the pictures.
 std::shared_ptr<const engine::Sprite> Paint(const std::string& name, Color badge,
                                             const std::vector<Layer>& layers) {
-    auto texture = std::make_shared<engine::Texture>(name, Side, Side);
     const Vector2 centre{Side / 2.0f, Side / 2.0f};
     std::vector<Layer> all = {{Disc(centre, Side / 2.0f - 2), badge},
                               {Ring(centre, Side / 2.0f - 9, 8), {1, 1, 1, 0.35f}}};
     all.insert(all.end(), layers.begin(), layers.end());
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            const Vector2 p{x + 0.5f, y + 0.5f};
-            Color pixel{0, 0, 0, 0};
-            for (const Layer& layer : all) {
-                if (!layer.shape.Near(p))
-                    continue;
-                const float coverage = std::clamp(0.5f - layer.shape(p), 0.0f, 1.0f);
-                if (coverage > 0)
-                    pixel = Over(pixel, {layer.colour.r, layer.colour.g, layer.colour.b,
-                                         layer.colour.a * coverage});
-            }
-            texture->SetPixel(x, y, pixel);
-        }
-    texture->MarkChanged();
+    auto texture = std::make_shared<engine::Texture>(
+        name, Side, Side, [all = std::move(all)](engine::Texture& texture) {
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < Side; ++x) {
+                    const Vector2 p{x + 0.5f, y + 0.5f};
+                    Color pixel{0, 0, 0, 0};
+                    for (const Layer& layer : all) {
+                        if (!layer.shape.Near(p))
+                            continue;
+                        const float coverage = std::clamp(0.5f - layer.shape(p), 0.0f, 1.0f);
+                        if (coverage > 0)
+                            pixel = Over(pixel, {layer.colour.r, layer.colour.g, layer.colour.b,
+                                                 layer.colour.a * coverage});
+                    }
+                    texture.SetPixel(x, y, pixel);
+                }
+            texture.MarkChanged();
+        });
     return std::make_shared<const engine::Sprite>(name, std::move(texture));
 }
 

@@ -266,14 +266,10 @@ Samples Music() {
     return music;
 }
 
-} // namespace
+using Clips = std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>>;
 
-std::shared_ptr<const engine::AudioClip> MakeMusicLoop() {
-    return MakeClip("music_loop", MusicRate, Music());
-}
-
-std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips() {
-    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
+Clips Synthesise() {
+    Clips clips;
     const auto add = [&clips](const char* name, const Samples& samples) {
         clips[name] = MakeClip(name, Rate, samples);
     };
@@ -287,6 +283,18 @@ std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> Mak
     add("rain_salvo", RainSalvo());
     add("turret_shot", TurretShot());
     add("saw_whirr", SawWhirr());
+    return clips;
+}
+
+} // namespace
+
+std::shared_ptr<const engine::AudioClip> MakeMusicLoop() {
+    return MakeClip("music_loop", MusicRate, Music());
+}
+
+Clips MakeSoundClips() {
+    // Clips are immutable; making them is a good part of the game's start-up.
+    static const Clips clips = Synthesise();
     return clips;
 }
 

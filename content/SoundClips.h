@@ -15,7 +15,7 @@ namespace content {
 /// elemental strikes "bomb_blast" (a deep boom), "lightning_crack" (a sharp electric crack)
 /// and "fire_burst" (a short roar of flame), and the field skills' "rain_salvo" (a rush of
 /// many arrows), "turret_shot" (a small bow's snap) and "saw_whirr" (a blade spinning up).
-/// Every call makes the same samples.
+/// They are made once in a run, on the first call; every call hands out the same clips.
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips();
 
 /// Samples per second of the made clips.

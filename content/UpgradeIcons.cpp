@@ -69,27 +69,31 @@ struct Layer {
     Color colour;
 };
 
+// Painted when first drawn: a headless game never looks at the pictures.
 std::shared_ptr<const engine::Sprite> Paint(const std::string& name,
                                             const std::vector<Layer>& layers) {
-    auto texture = std::make_shared<engine::Texture>(name, Side, Side);
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            const Vector2 p{x + 0.5f, y + 0.5f};
-            Color pixel{0, 0, 0, 0};
-            for (const Layer& layer : layers) {
-                const float a = layer.colour.a * std::clamp(0.5f - layer.shape(p), 0.0f, 1.0f);
-                if (a <= 0)
-                    continue;
-                const float alpha = a + pixel.a * (1 - a);
-                const auto mix = [&](float top, float bottom) {
-                    return (top * a + bottom * pixel.a * (1 - a)) / alpha;
-                };
-                pixel = {mix(layer.colour.r, pixel.r), mix(layer.colour.g, pixel.g),
-                         mix(layer.colour.b, pixel.b), alpha};
-            }
-            texture->SetPixel(x, y, pixel);
-        }
-    texture->MarkChanged();
+    auto texture =
+        std::make_shared<engine::Texture>(name, Side, Side, [layers](engine::Texture& texture) {
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < Side; ++x) {
+                    const Vector2 p{x + 0.5f, y + 0.5f};
+                    Color pixel{0, 0, 0, 0};
+                    for (const Layer& layer : layers) {
+                        const float a =
+                            layer.colour.a * std::clamp(0.5f - layer.shape(p), 0.0f, 1.0f);
+                        if (a <= 0)
+                            continue;
+                        const float alpha = a + pixel.a * (1 - a);
+                        const auto mix = [&](float top, float bottom) {
+                            return (top * a + bottom * pixel.a * (1 - a)) / alpha;
+                        };
+                        pixel = {mix(layer.colour.r, pixel.r), mix(layer.colour.g, pixel.g),
+                                 mix(layer.colour.b, pixel.b), alpha};
+                    }
+                    texture.SetPixel(x, y, pixel);
+                }
+            texture.MarkChanged();
+        });
     return std::make_shared<const engine::Sprite>(name, std::move(texture));
 }
 

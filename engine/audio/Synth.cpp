@@ -62,13 +62,14 @@ float WaveAt(Waveform waveform, double phase) {
 }
 
 /// Cycles completed `t` seconds into a sweep: the integral of its frequency, so the phase
-/// never jumps however fast the frequency moves.
-double CyclesAt(double start, double end, double seconds, double t, SweepShape shape) {
+/// never jumps however fast the frequency moves. `logRatio` is log(end / start), worked out
+/// once per sweep rather than once per sample.
+double CyclesAt(double start, double end, double seconds, double t, SweepShape shape,
+                double logRatio) {
     if (seconds <= 0)
         return start * t;
     if (shape == SweepShape::Linear)
         return start * t + (end - start) * t * t / (2 * seconds);
-    const double logRatio = std::log(end / start);
     if (std::fabs(logRatio) < 1e-12)
         return start * t;
     return start * seconds * (std::exp(logRatio * t / seconds) - 1) / logRatio;
@@ -93,9 +94,11 @@ Samples Sweep(Waveform waveform, float startFrequency, float endFrequency, float
         !ValidFrequency("tone", startFrequency) || !ValidFrequency("tone", endFrequency))
         return {};
     Samples samples(SampleCount(seconds, sampleRate));
+    const double logRatio =
+        std::log(static_cast<double>(endFrequency) / static_cast<double>(startFrequency));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / sampleRate;
-        const double cycles = CyclesAt(startFrequency, endFrequency, seconds, t, shape);
+        const double cycles = CyclesAt(startFrequency, endFrequency, seconds, t, shape, logRatio);
         samples[i] = amplitude * WaveAt(waveform, cycles - std::floor(cycles));
     }
     return samples;

@@ -177,14 +177,18 @@ bool Matrix4x4::ApproxEqual(const Matrix4x4& a, const Matrix4x4& b, float eps) {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Column by column, the four rows side by side so that they fill one vector register;
+    // each sum keeps the order 0 + a0·b0 + a1·b1 + a2·b2 + a3·b3, bit for bit.
     Matrix4x4 result;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.At(row, k) * b.At(k, column);
-            result.At(row, column) = sum;
-        }
+    for (int column = 0; column < 4; ++column) {
+        const float* bColumn = b.m + column * 4;
+        float* out = result.m + column * 4;
+        for (int row = 0; row < 4; ++row)
+            out[row] = 0.0f + a.m[row] * bColumn[0];
+        for (int k = 1; k < 4; ++k)
+            for (int row = 0; row < 4; ++row)
+                out[row] += a.m[k * 4 + row] * bColumn[k];
+    }
     return result;
 }
 

@@ -60,8 +60,8 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    Transform* parent = Parent();
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 
 const Matrix4x4& Transform::WorldToLocal() const {
@@ -109,9 +109,11 @@ void Transform::UpdateWorld() const {
     if (const Transform* parent = Parent()) {
         world_ = parent->LocalToWorld() * local;
         worldRotation_ = parent->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent->worldScale_, localScale_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
     worldDirty_ = false;
     inverseStale_ = true;

@@ -100,6 +100,7 @@ private:
     Vector3 localScale_ = Vector3::One();
     mutable Matrix4x4 world_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
+    mutable Vector3 worldScale_ = Vector3::One(); // the lossy scale, kept with the world
     mutable bool worldDirty_ = true;
     mutable bool inverseStale_ = true; // worldInverse_ predates world_
     // Last: what every world read touches stays together on the lines above.

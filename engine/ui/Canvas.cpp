@@ -50,13 +50,21 @@ void DeliverTo(const Ref<SceneObject>& target, Call&& call) {
 }
 
 /// The topmost canvas with a blocking graphic under the pixel, and that graphic.
-Canvas* TopCanvasAt(Vector2 pixels, Graphic*& hit) {
+/// Whether `canvas` is the topmost canvas with a graphic at `pixels` (that graphic in `hit`).
+/// Its own graphics are asked first: every canvas hears each press, and most are not under
+/// it, so only a canvas that is hit lays out the ones drawn above it.
+bool IsTopCanvasAt(const Canvas& canvas, Vector2 pixels, Graphic*& hit) {
+    hit = canvas.Raycast(pixels);
+    if (!hit)
+        return false;
     const std::vector<Canvas*> canvases = Canvas::LiveInDrawOrder();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if ((hit = (*it)->Raycast(pixels)))
-            return *it;
-    hit = nullptr;
-    return nullptr;
+    const auto self = std::find(canvases.begin(), canvases.end(), &canvas);
+    if (self == canvases.end())
+        return false;
+    for (auto above = self + 1; above != canvases.end(); ++above)
+        if ((*above)->Raycast(pixels))
+            return false;
+    return true;
 }
 
 std::string SizeText(Vector2 size) {
@@ -213,7 +221,7 @@ SceneObject* Canvas::HandlerObjectFor(Graphic& hit) const {
 
 SceneObject* Canvas::TargetAt(Vector2 pixels) const {
     Graphic* hit = nullptr;
-    if (TopCanvasAt(pixels, hit) != this)
+    if (!IsTopCanvasAt(*this, pixels, hit))
         return nullptr;
     return HandlerObjectFor(*hit);
 }
@@ -233,7 +241,7 @@ void Canvas::DropPress(int pointerId, Vector2 position) {
 bool Canvas::HandleDown(const PointerEvent& event) {
     DropPress(event.pointerId, event.position);
     Graphic* hit = nullptr;
-    if (TopCanvasAt(event.position, hit) != this)
+    if (!IsTopCanvasAt(*this, event.position, hit))
         return false;
     HeldPress press{event.pointerId, nullptr, event.position, event.position};
     SceneObject* handler = HandlerObjectFor(*hit);

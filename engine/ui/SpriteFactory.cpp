@@ -16,22 +16,25 @@ namespace {
 
 // Shapes are signed distances in pixels: negative inside, positive outside. A pixel's
 // coverage is how much of a one-pixel band straddling the edge its centre has passed. The
-// shape is a template argument so that the per-pixel call inlines into the loop.
+// shape is a template argument so that the per-pixel call inlines into the loop. Painted when
+// first drawn: a headless game never pays for its plates and icons.
 template <class Distance>
 std::shared_ptr<const Sprite> Paint(const std::string& name, int width, int height, Color colour,
-                                    const Distance& distance) {
-    auto texture = std::make_shared<Texture>(name, width, height);
-    const int w = texture->Width();
-    const int h = texture->Height();
-    for (int y = 0; y < h; ++y) {
-        const float centreY = static_cast<float>(y) + 0.5f;
-        for (int x = 0; x < w; ++x) {
-            const Vector2 centre{static_cast<float>(x) + 0.5f, centreY};
-            const float coverage = math::Clamp01(0.5f - distance(centre));
-            texture->SetPixel(x, y, {colour.r, colour.g, colour.b, colour.a * coverage});
-        }
-    }
-    texture->MarkChanged();
+                                    Distance distance) {
+    auto texture = std::make_shared<Texture>(
+        name, width, height, [colour, distance = std::move(distance)](Texture& texture) {
+            const int w = texture.Width();
+            const int h = texture.Height();
+            for (int y = 0; y < h; ++y) {
+                const float centreY = static_cast<float>(y) + 0.5f;
+                for (int x = 0; x < w; ++x) {
+                    const Vector2 centre{static_cast<float>(x) + 0.5f, centreY};
+                    const float coverage = math::Clamp01(0.5f - distance(centre));
+                    texture.SetPixel(x, y, {colour.r, colour.g, colour.b, colour.a * coverage});
+                }
+            }
+            texture.MarkChanged();
+        });
     return std::make_shared<const Sprite>(name, std::move(texture));
 }
 
@@ -102,11 +105,11 @@ float Arc(Vector2 p, Vector2 centre, float radius, float fromDegrees, float toDe
 /// Scales an icon drawn on a unit square (y down) to a texture of `size` pixels.
 template <class UnitDistance>
 std::shared_ptr<const Sprite> PaintIcon(const std::string& name, int size, Color colour,
-                                        const UnitDistance& unitDistance) {
+                                        UnitDistance unitDistance) {
     size = std::max(1, size);
     const float side = static_cast<float>(size);
     return Paint(name + "_" + std::to_string(size), size, size, colour,
-                 [&](Vector2 p) { return unitDistance(p / side) * side; });
+                 [unitDistance, side](Vector2 p) { return unitDistance(p / side) * side; });
 }
 
 /// Painted sprites by shape, size and colour. Sprites are immutable, so a menu that asks for
@@ -136,7 +139,7 @@ std::shared_ptr<const Sprite> SpriteFactory::Circle(float radius, Color colour) 
         const int side = SideFor(radius);
         const Vector2 centre = Vector2::One() * (static_cast<float>(side) * 0.5f);
         return Paint("circle_" + std::to_string(side), side, side, colour,
-                     [&](Vector2 p) { return engine::Circle(p, centre, radius); });
+                     [centre, radius](Vector2 p) { return engine::Circle(p, centre, radius); });
     });
 }
 
@@ -162,10 +165,11 @@ std::shared_ptr<const Sprite> SpriteFactory::Ring(float innerRadius, float outer
         outerRadius = std::fmax(outerRadius, 0.5f);
         const int side = SideFor(outerRadius);
         const Vector2 centre = Vector2::One() * (static_cast<float>(side) * 0.5f);
-        return Paint("ring_" + std::to_string(side), side, side, colour, [&](Vector2 p) {
-            const float fromCentre = Vector2::Distance(p, centre);
-            return std::fmax(fromCentre - outerRadius, innerRadius - fromCentre);
-        });
+        return Paint("ring_" + std::to_string(side), side, side, colour,
+                     [centre, innerRadius, outerRadius](Vector2 p) {
+                         const float fromCentre = Vector2::Distance(p, centre);
+                         return std::fmax(fromCentre - outerRadius, innerRadius - fromCentre);
+                     });
     });
 }
 
@@ -180,7 +184,7 @@ std::shared_ptr<const Sprite> SpriteFactory::RoundedRect(int width, int height, 
             const float radius = math::Clamp(cornerRadius, 0.0f, std::fmin(half.x, half.y));
             return Paint("rounded_" + std::to_string(width) + "x" + std::to_string(height), width,
                          height, colour,
-                         [&](Vector2 p) { return RoundedBox(p, half, half, radius); });
+                         [half, radius](Vector2 p) { return RoundedBox(p, half, half, radius); });
         });
 }
 

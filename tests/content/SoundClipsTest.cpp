@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -90,6 +91,36 @@ TEST(SoundClipsTest, TheGamesSoundFileGivesEverySoundItsClip) {
     }
     // The hits climb as they come quickly.
     EXPECT_TRUE(audio->audioData[2].picthIncreaseMode);
+}
+
+// The sounds as they were first made: a faster synthesis, or one made once and shared, must
+// give the same samples, and every caller the same clips.
+TEST(SoundClipsTest, EveryClipHasExactlyItsFirstSamplesAndIsMadeOnceForAll) {
+    const struct {
+        const char* name;
+        std::uint64_t hash;
+    } cases[] = {
+        {"arrow_fly", 0x6769bb9ff267d334ull},       {"arrow_hit", 0x56b0c7961b5628d1ull},
+        {"bomb_blast", 0x93a9fd9b7a316c27ull},      {"bow_release", 0x7a7d434cad9f8101ull},
+        {"bow_stretch", 0x835e6507abdccf05ull},     {"fire_burst", 0xe07416ac1c7bc3eeull},
+        {"lightning_crack", 0x482f05519f726897ull}, {"rain_salvo", 0xed083958dc69e1eeull},
+        {"saw_whirr", 0x5690fce10fd07147ull},       {"turret_shot", 0x3c21d4c61025f85aull},
+    };
+    const auto clips = MakeSoundClips();
+    ASSERT_EQ(clips.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = clips.find(c.name);
+        ASSERT_NE(found, clips.end());
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the 16-bit samples
+        for (const std::int16_t sample : found->second->Pcm16Samples())
+            for (int byte = 0; byte < 2; ++byte) {
+                hash ^= (static_cast<std::uint16_t>(sample) >> (8 * byte)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        EXPECT_EQ(hash, c.hash);
+        EXPECT_EQ(MakeSoundClips().at(c.name), found->second);
+    }
 }
 
 std::string Entry(const std::string& id, const std::string& clip = "arrow_hit",

@@ -78,6 +78,50 @@ TEST_F(Matrix4x4Test, ProductAppliesTheRightHandSideFirst) {
     EXPECT_EQ(Matrix4x4::Identity() * m, m);
 }
 
+// Equal as numbers entry by entry: a difference in any one entry counts, a zero's sign does
+// not, and a matrix holding a NaN equals nothing (a placement gone wrong is always pushed).
+TEST_F(Matrix4x4Test, EqualityComparesEveryEntryAsANumber) {
+    const Matrix4x4 base = Of(NextTransform());
+    EXPECT_TRUE(base == base);
+    for (int i = 0; i < 16; ++i) {
+        Matrix4x4 other = base;
+        other.m[i] = std::nextafter(other.m[i], 1e9f);
+        EXPECT_FALSE(base == other) << i;
+        Matrix4x4 withNan = base;
+        withNan.m[i] = std::nanf("");
+        EXPECT_FALSE(withNan == withNan) << i;
+    }
+    Matrix4x4 positiveZero = base;
+    Matrix4x4 negativeZero = base;
+    positiveZero.m[3] = 0.0f;
+    negativeZero.m[3] = -0.0f;
+    EXPECT_TRUE(positiveZero == negativeZero);
+}
+
+// Every entry is the row-by-column sum taken in order, bit for bit: placements computed
+// through the product never drift from one build of the product to another.
+TEST_F(Matrix4x4Test, ProductEntriesAreTheOrderedRowByColumnSums) {
+    for (int i = 0; i < 50; ++i) {
+        Matrix4x4 a;
+        Matrix4x4 b;
+        for (int k = 0; k < 16; ++k) {
+            a.m[k] = random_.Range(-100.0f, 100.0f);
+            b.m[k] = random_.Range(-100.0f, 100.0f);
+        }
+        a.m[5] = -0.0f;
+        b.m[2] = -0.0f;
+        const Matrix4x4 product = a * b;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += a.At(row, k) * b.At(k, column);
+                EXPECT_EQ(std::signbit(product.At(row, column)), std::signbit(sum));
+                EXPECT_EQ(product.At(row, column), sum) << row << ", " << column;
+            }
+    }
+}
+
 TEST_F(Matrix4x4Test, InverseTimesMatrixIsIdentity) {
     for (int i = 0; i < 100; ++i) {
         const Matrix4x4 m = Of(NextTransform());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace engine {
 namespace {
 
@@ -35,6 +37,52 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParent) {
     ExpectNear(c.Position(), {2, 5, 0});
     ExpectNear(c.InverseTransformPoint(c.Position()), {0, 0, 0});
     ExpectNear(p.InverseTransformPoint({2, 5, 0}), {0, 0, 1});
+}
+
+// The lossy scale is kept with the world placement: every change above a transform, read or
+// not in between, reaches it, exactly as the product of the local scales from the root down.
+TEST_F(TransformTest, LossyScaleFollowsEveryScaleAndParentChangeAbove) {
+    SceneObject* grandchild = CreateObject("grandchild", &c);
+    Transform& g = grandchild->GetTransform();
+    g.SetLocalScale({0.5f, 3, 1});
+    c.SetLocalScale({1.5f, 1, 0.25f});
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        Vector3 expected;
+    } cases[] = {
+        {"as built", [] {}, {0.75f, 3, 0.25f}},
+        {"the parent scaled",
+         [&] {
+             p.SetLocalScale({2, 2, 2});
+         },
+         {1.5f, 6, 0.5f}},
+        {"read, then scaled again",
+         [&] {
+             p.SetLocalScale({4, 1, 1});
+         },
+         {3, 3, 0.25f}},
+        {"its parent scaled",
+         [&] {
+             c.SetLocalScale({1, 1, 1});
+         },
+         {2, 3, 1}},
+        {"taken out to the root, kept in place", [&] { g.SetParent(nullptr, true); }, {2, 3, 1}},
+        {"put under the parent, kept in place", [&] { g.SetParent(&p, true); }, {2, 3, 1}},
+        {"put under the child as it stands", [&] { g.SetParent(&c, false); }, {2, 3, 1}},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        ExpectNear(g.LossyScale(), step.expected);
+        const Vector3 product = Vector3::Scale(
+            Vector3::Scale(Vector3::Scale(Vector3::One(), g.Parent() && g.Parent()->Parent()
+                                                              ? g.Parent()->Parent()->LocalScale()
+                                                              : Vector3::One()),
+                           g.Parent() ? g.Parent()->LocalScale() : Vector3::One()),
+            g.LocalScale());
+        EXPECT_EQ(g.LossyScale(), product);
+    }
 }
 
 TEST_F(TransformTest, SettingTheWorldPositionOfAChildWorksThroughTheParent) {

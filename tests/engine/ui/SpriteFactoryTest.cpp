@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -108,6 +110,45 @@ TEST(SpriteFactory, IconsDrawTheirShapeAndLeaveTheRestClear) {
         EXPECT_FLOAT_EQ(AlphaAt(icon, 0, 0), 0.0f);
         // The same pixels every time.
         EXPECT_EQ(c.make(64)->GetTexture()->Pixels(), icon->GetTexture()->Pixels());
+    }
+}
+
+// The shapes as they were first painted, painted when first looked at: a faster or later
+// painting must give the same bits in every pixel.
+TEST(SpriteFactory, EveryShapeIsPaintedOnFirstUseExactlyAsDrawn) {
+    const Color tint{0.2f, 0.7f, 0.4f, 0.9f};
+    const struct {
+        const char* shape;
+        std::function<std::shared_ptr<const Sprite>()> make;
+        std::uint64_t hash;
+    } cases[] = {
+        {"circle", [&] { return SpriteFactory::Circle(21.5f, tint); }, 0xa49bb9618bfcba66ull},
+        {"ring", [&] { return SpriteFactory::Ring(30.0f, 12.0f, tint); }, 0xc6bc7d154bcb96a5ull},
+        {"rounded rect", [&] { return SpriteFactory::RoundedRect(300, 90, 24.0f, tint); },
+         0xa9e6073d0ecfc495ull},
+        {"check mark", [&] { return SpriteFactory::CheckMark(48, tint); }, 0x667dd4c5d8b1a0b0ull},
+        {"cross", [&] { return SpriteFactory::Cross(40, tint); }, 0x361c9ff17629728full},
+        {"speaker", [&] { return SpriteFactory::Speaker(64, tint); }, 0x109e40ec66a57bedull},
+        {"vibration", [&] { return SpriteFactory::Vibration(64, tint); }, 0xd7040f2d6bf1a0bdull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const auto sprite = c.make();
+        const Texture& texture = *sprite->GetTexture();
+        EXPECT_FALSE(texture.IsPainted()) << "painted before anything looked at it";
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the bits of every channel
+        for (const Color& pixel : texture.Pixels())
+            for (float channel : {pixel.r, pixel.g, pixel.b, pixel.a}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &channel, sizeof bits);
+                for (int byte = 0; byte < 4; ++byte) {
+                    hash ^= (bits >> (8 * byte)) & 0xffu;
+                    hash *= 1099511628211ull;
+                }
+            }
+        EXPECT_EQ(hash, c.hash);
+        EXPECT_TRUE(texture.IsPainted());
+        EXPECT_GT(texture.Version(), 1u) << "a drawing program must see it as changed";
     }
 }
 

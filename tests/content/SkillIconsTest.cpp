@@ -1,0 +1,58 @@
+#include "content/SkillIcons.h"
+
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace content {
+namespace {
+
+/// FNV-1a over the bits of every pixel: any change in any channel of any pixel shows.
+std::uint64_t PixelHash(const engine::Texture& texture) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const engine::Color& pixel : texture.Pixels())
+        for (float channel : {pixel.r, pixel.g, pixel.b, pixel.a}) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &channel, sizeof bits);
+            for (int byte = 0; byte < 4; ++byte) {
+                hash ^= (bits >> (8 * byte)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+    return hash;
+}
+
+// The pictures as they were first painted: a faster painter must give the same bits.
+TEST(SkillIconsTest, EveryIconIsPaintedOnFirstUseExactlyAsDrawn) {
+    struct Case {
+        const char* name;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"skill_bomb", 0x67c4762b8a70f2bdull},      {"skill_fire", 0xa1c542e3880cf320ull},
+        {"skill_lightning", 0xce710382a22adcf2ull}, {"skill_rain", 0x9b6fb7f208558b22ull},
+        {"skill_turret", 0x1de2232e87232662ull},    {"skill_saw", 0xcc15044d130748ebull},
+        {"skill_revive", 0x506c6721de215f81ull},    {"skill_cooldown", 0xd5cc5090c07eeaf2ull},
+    };
+    AssetSources sources;
+    AddSkillIcons(sources);
+    EXPECT_EQ(sources.sprites.size(), std::size(cases));
+    for (const Case& icon : cases) {
+        SCOPED_TRACE(icon.name);
+        const auto found = sources.sprites.find(icon.name);
+        ASSERT_NE(found, sources.sprites.end());
+        const engine::Texture& texture = *found->second->GetTexture();
+        EXPECT_FALSE(texture.IsPainted()) << "painted before anything looked at it";
+        EXPECT_EQ(texture.Width(), 256);
+        EXPECT_EQ(texture.Height(), 256);
+        EXPECT_EQ(PixelHash(texture), icon.hash);
+        EXPECT_TRUE(texture.IsPainted());
+    }
+}
+
+} // namespace
+} // namespace content

@@ -98,6 +98,10 @@ void Transform::MarkWorldDirty() {
     if (worldDirty_)
         return;
     worldDirty_ = true;
+    ++changes_;
+    // The children live apart in memory: ask for all their flags at once, not one by one.
+    for (const auto& child : owner_.children_)
+        __builtin_prefetch(&child->transform_.worldDirty_);
     for (const auto& child : owner_.children_)
         child->transform_.MarkWorldDirty();
 }
@@ -105,8 +109,19 @@ void Transform::MarkWorldDirty() {
 void Transform::UpdateWorld() const {
     if (!worldDirty_)
         return;
+    const Transform* parent = Parent();
+    if (parent && localPosition_ == Vector3::Zero() && localRotation_ == Quaternion::Identity() &&
+        localScale_ == Vector3::One()) {
+        // Placed exactly on its parent (an arrow's trigger and decorations): no product.
+        world_ = parent->LocalToWorld();
+        worldRotation_ = parent->worldRotation_;
+        worldScale_ = parent->worldScale_;
+        worldDirty_ = false;
+        inverseStale_ = true;
+        return;
+    }
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (const Transform* parent = Parent()) {
+    if (parent) {
         world_ = parent->LocalToWorld() * local;
         worldRotation_ = parent->worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(parent->worldScale_, localScale_);

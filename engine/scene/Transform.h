@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    /// Goes up whenever the world placement may have changed (its own or one above it), so
+    /// a reader that kept the count from its last look can skip an unchanged transform.
+    std::uint32_t ChangeCount() const { return changes_; }
 
     const Matrix4x4& LocalToWorld() const {
         if (worldDirty_)
@@ -102,6 +107,7 @@ private:
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable Vector3 worldScale_ = Vector3::One(); // the lossy scale, kept with the world
     mutable bool worldDirty_ = true;
+    std::uint32_t changes_ = 0;
     mutable bool inverseStale_ = true; // worldInverse_ predates world_
     // Last: what every world read touches stays together on the lines above.
     mutable Matrix4x4 worldInverse_ = Matrix4x4::Identity();

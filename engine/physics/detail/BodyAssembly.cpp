@@ -66,6 +66,7 @@ std::unique_ptr<btCollisionShape> BodyAssembly::MakeBulletShape(const ColliderSh
 std::uint32_t BodyAssembly::AddCollider(Collider& collider) {
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
+    entry->owner = &collider.Owner();
     entry->serial = state_.nextSerial++;
     ColliderEntry& added = *entry;
     const std::uint32_t slot = state_.colliders.Add(std::move(entry));
@@ -97,6 +98,7 @@ std::uint32_t BodyAssembly::AddBody(Rigidbody& body, Vector3 velocity, Vector3 a
     entry->rigid->setLinearVelocity(ToBullet(velocity));
     entry->rigid->setAngularVelocity(ToBullet(angularVelocity));
     entry->world = transform.LocalToWorld();
+    entry->changes = transform.ChangeCount();
     BodyEntry& added = *entry;
     const std::uint32_t slot = state_.bodies.Add(std::move(entry));
 
@@ -155,6 +157,7 @@ void BodyAssembly::Attach(ColliderEntry& entry, BodyEntry* body, bool buildBody)
         return; // going inactive: its OnDisable follows
     const Transform& transform = object.GetTransform();
     entry.world = transform.LocalToWorld();
+    entry.changes = transform.ChangeCount();
     entry.scale = transform.LossyScale();
     entry.layer = object.Layer();
     entry.trigger = collider.IsTrigger();

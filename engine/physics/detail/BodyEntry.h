@@ -32,6 +32,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> solids;   // the children of `compound`, in order
     std::vector<ColliderEntry*> triggers; // trigger colliders that follow it
     Matrix4x4 world;                      // the transform when last pushed in or written back
+    std::uint32_t changes = 0;            // the transform's change count when `world` was taken
     // The box the broadphase has for `rigid` while code moves it, which may reach ahead of it.
     LookAheadBox box;
     Vector3 linearAcceleration; // to apply in the next step

@@ -31,7 +31,7 @@ void BoxFitter::MoveProxy(ColliderEntry& entry) {
     btVector3 min;
     btVector3 max;
     entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), min, max);
-    const bool renewed = entry.box.Fit(FromBullet(min), FromBullet(max));
+    const bool renewed = entry.box.Fit(FromBullet(min), FromBullet(max), entry.trigger);
     Apply(state_, *entry.object, entry.box, renewed, entry.record.sensor);
 }
 

@@ -27,9 +27,10 @@ namespace engine::detail {
 /// A live collider as the world keeps it.
 struct ColliderEntry {
     Collider* collider = nullptr;
-    std::uint64_t serial = 0; // order of joining; queries list colliders by it
-    std::size_t index = 0;    // in the world's packed list of colliders
-    std::uint32_t slot = 0;   // what its id names
+    SceneObject* owner = nullptr; // the collider's, kept here to save a look at the collider
+    std::uint64_t serial = 0;     // order of joining; queries list colliders by it
+    std::size_t index = 0;        // in the world's packed list of colliders
+    std::uint32_t slot = 0;       // what its id names
     Record record;
     /// False while its object is on its way out (or between a body leaving and the next
     /// step): it has no Bullet part then.
@@ -51,6 +52,7 @@ struct ColliderEntry {
     LookAheadBox box;
     // How things stood when it was last pushed in, to notice changes cheaply.
     Matrix4x4 world;
+    std::uint32_t changes = 0; // the transform's change count when `world` was taken
     Vector3 scale;
     int layer = 0;
     const SceneObject* parent = nullptr;

@@ -11,18 +11,49 @@
 
 namespace engine::detail {
 
+namespace {
+
+// What a push reads of an object: its parent, layer and active flag, and its transform's
+// placement, counter and world matrix (the lines after the first, which holds the name).
+void PrefetchObject(const SceneObject& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t at = 64; at < sizeof(SceneObject) && at < 6 * 64; at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+} // namespace
+
 void TransformPush::PushPlacements(bool forStep) {
     for (const auto& body : state_.bodies)
         PushBody(*body, forStep);
-    for (std::size_t i = 0; i < state_.colliders.size(); ++i)
+    // The records live apart in memory: each is asked for a few ahead of its turn, and its
+    // object (which the record names) once the record itself has arrived.
+    constexpr std::size_t RecordsAhead = 8;
+    constexpr std::size_t ObjectsAhead = 4;
+    const std::size_t count = state_.colliders.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + RecordsAhead < count) {
+            const ColliderEntry& ahead = state_.colliders[i + RecordsAhead];
+            __builtin_prefetch(&ahead.placed);
+            __builtin_prefetch(&ahead.world);
+            __builtin_prefetch(&ahead.parent);
+        }
+        if (i + ObjectsAhead < count)
+            PrefetchObject(*state_.colliders[i + ObjectsAhead].owner);
         PushCollider(state_.colliders[i]);
+    }
 }
 
 void TransformPush::PushBody(BodyEntry& entry, bool forStep) {
     const Transform& transform = entry.body->GetTransform();
-    const Matrix4x4& world = transform.LocalToWorld();
     btRigidBody& rigid = *entry.rigid;
-    if (world == entry.world) {
+    // Untouched since the last look: no world placement to work out and compare.
+    bool unchanged = transform.ChangeCount() == entry.changes;
+    if (!unchanged) {
+        entry.changes = transform.ChangeCount();
+        unchanged = transform.LocalToWorld() == entry.world;
+    }
+    if (unchanged) {
         // A kinematic body that stood still for a step sleeps, so the world skips it and what
         // rests on it may sleep too; its next move wakes it.
         if (forStep && !entry.record.dynamic && !entry.movedForStep && rigid.isActive()) {
@@ -32,7 +63,7 @@ void TransformPush::PushBody(BodyEntry& entry, bool forStep) {
         }
         return;
     }
-    entry.world = world;
+    entry.world = transform.LocalToWorld();
     entry.movedForStep = true;
     const btTransform placement = ToBullet(transform.Position(), transform.Rotation());
     rigid.setWorldTransform(placement);
@@ -52,7 +83,7 @@ void TransformPush::PushBody(BodyEntry& entry, bool forStep) {
 }
 
 void TransformPush::PushCollider(ColliderEntry& entry) {
-    SceneObject& object = entry.collider->Owner();
+    SceneObject& object = *entry.owner;
     if (!entry.placed) {
         if (object.ActiveInHierarchy())
             assembly_.Attach(entry);
@@ -68,7 +99,10 @@ void TransformPush::PushCollider(ColliderEntry& entry) {
     if (object.Layer() != entry.layer)
         LayerChanged(entry);
     const Transform& transform = object.GetTransform();
+    if (transform.ChangeCount() == entry.changes)
+        return; // nothing above or on it was touched since the last push
     const Matrix4x4& world = transform.LocalToWorld();
+    entry.changes = transform.ChangeCount();
     if (world == entry.world)
         return;
     entry.world = world;
@@ -162,6 +196,7 @@ void TransformPush::WriteBack() {
         transform.SetPositionAndRotation(FromBullet(placement.getOrigin()),
                                          FromBullet(placement.getRotation()));
         entry->world = transform.LocalToWorld();
+        entry->changes = transform.ChangeCount();
         // Queries before the next step find the body where it is now.
         boxes_.FitMovingBody(*entry);
         entry->Moved(state_.tick);

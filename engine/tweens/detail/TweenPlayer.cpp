@@ -109,7 +109,15 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
     const std::vector<std::uint32_t>& list = slots.Running(kind);
     // Tweens made by callbacks are appended past `count` and wait for the next update.
     const std::size_t count = list.size();
+    // Slots come in the order tweens were made, far apart once slots are reused: each record
+    // (the two lines a step reads) is asked for a few turns ahead.
+    constexpr std::size_t Ahead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            const TweenRecord& ahead = slots.At(list[i + Ahead]);
+            __builtin_prefetch(&ahead.listPosition);
+            __builtin_prefetch(&ahead.setter);
+        }
         TweenRecord& record = slots.At(list[i]);
         if (record.listKind != kind || record.listPosition != i || record.paused)
             continue; // moved to another list, ended, or paused

@@ -1,6 +1,7 @@
 #include "ContactRecorder.h"
 
 #include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -242,6 +244,62 @@ TEST_F(TriggerContactTest, AnArrowThatGrowsOrShrinksTouchesAtItsScaledSize) {
             << "at scale " << c.scale;
     }
     EXPECT_EQ(arrowLog->contacts, (Names{"wall", "wall", "wall"}));
+}
+
+// The world is told of moves by the transforms' change counts, not by comparing placements:
+// a move anywhere above a collider must reach it, and one that stands still while the other
+// side moves into it must still be met.
+TEST_F(TriggerContactTest, MovesThroughParentsAndMovesIntoAStandingColliderAreMet) {
+    SceneObject* quiver = CreateObject("quiver");
+    SceneObject* holder = CreateObject("holder", &quiver->GetTransform());
+    arrow->GetTransform().SetParent(&holder->GetTransform(), false);
+    arrow->GetTransform().SetLocalPosition(Vector3::Zero());
+    quiver->GetTransform().SetPosition({-2, 1, 0});
+    runtime.Step(Step);
+    ASSERT_TRUE(wallLog->contacts.empty());
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        std::size_t contacts; // the wall's, in the step after the move
+    };
+    const Case cases[] = {
+        {"the grandparent moves the arrow in",
+         [&] {
+             quiver->GetTransform().SetPosition({0, 1, 0});
+         },
+         1},
+        {"nothing moves", [] {}, 0},
+        {"the parent takes it out",
+         [&] {
+             holder->GetTransform().SetLocalPosition({3, 0, 0});
+         },
+         0},
+        {"the wall moves onto the standing arrow",
+         [&] {
+             wall->GetTransform().SetPosition({3, 1, 0});
+         },
+         1},
+        {"neither moves again", [] {}, 0},
+        {"the wall leaves",
+         [&] {
+             wall->GetTransform().SetPosition({0, 1, 0});
+         },
+         0},
+        {"the grandparent turns it to the other side",
+         [&] { quiver->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0)); }, 0},
+        {"the grandparent shrinks it onto the wall",
+         [&] {
+             quiver->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = wallLog->contacts.size();
+        c.move();
+        runtime.Step(Step);
+        EXPECT_EQ(wallLog->contacts.size() - before, c.contacts) << c.what;
+    }
 }
 
 TEST_F(TriggerContactTest, CallbackThatDeactivatesTheArrowIsSafe) {

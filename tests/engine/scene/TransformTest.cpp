@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -122,6 +123,84 @@ TEST_F(TransformTest, WorldPlacementThroughAParentFollowsEveryChangeAbove) {
     g.SetPosition({1, 1, 1});
     ExpectNear(g.Position(), {1, 1, 1});
     ExpectNear(c.InverseTransformPoint({1, 1, 1}), g.LocalPosition());
+}
+
+// Readers such as the physics skip a transform whose change count stayed the same, so every
+// change of the world placement, made on it or anywhere above, must raise it, even when the
+// transform was already waiting for its world placement to be worked out again.
+TEST_F(TransformTest, TheChangeCountRisesWithEveryChangeOnItOrAbove) {
+    SceneObject* grandchild = CreateObject("grandchild", &c);
+    Transform& g = grandchild->GetTransform();
+    SceneObject* other = CreateObject("other");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"reading it", [&] { (void)g.LocalToWorld(); }, false},
+        {"reading above it",
+         [&] {
+             (void)p.Position();
+             (void)c.Rotation();
+         },
+         false},
+        {"its own position",
+         [&] {
+             g.SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"its parent's rotation", [&] { c.SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"its grandparent's scale",
+         [&] {
+             p.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"its grandparent's world position",
+         [&] {
+             p.SetPosition({0, 3, 0});
+         },
+         true},
+        {"a new parent above", [&] { c.SetParent(&other->GetTransform(), true); }, true},
+        {"its old grandparent moving",
+         [&] {
+             p.SetPosition({9, 9, 9});
+         },
+         false},
+    };
+    for (const Case& change : cases) {
+        (void)g.LocalToWorld(); // looked at, as a reader does before keeping the count
+        const std::uint32_t before = g.ChangeCount();
+        change.change();
+        EXPECT_EQ(g.ChangeCount() != before, change.raises) << change.what;
+    }
+    // Two changes before the next look raise it still.
+    const std::uint32_t before = g.ChangeCount();
+    other->GetTransform().SetPosition({1, 2, 3});
+    other->GetTransform().SetPosition({1, 2, 3});
+    EXPECT_NE(g.ChangeCount(), before);
+}
+
+// A child placed exactly on its parent (as an arrow's trigger) takes the parent's world
+// placement as it is, and leaves that shortcut as soon as it moves off it.
+TEST_F(TransformTest, AChildExactlyOnItsParentFollowsItAndLeavesItWhenMoved) {
+    p.SetPosition({1, 2, 3});
+    p.SetRotation(Quaternion::Euler(10, 20, 30));
+    p.SetLocalScale({1, 2, 3});
+    EXPECT_EQ(c.LocalToWorld(), p.LocalToWorld());
+    EXPECT_EQ(c.Rotation(), p.Rotation());
+    EXPECT_EQ(c.LossyScale(), p.LossyScale());
+
+    p.SetPosition({-4, 0, 1}); // the child's cached placement must follow
+    EXPECT_EQ(c.LocalToWorld(), p.LocalToWorld());
+    ExpectNear(c.Position(), {-4, 0, 1});
+
+    c.SetLocalPosition({0, 0, 1});
+    ExpectNear(c.Position(), p.TransformPoint({0, 0, 1}));
+    c.SetLocalPosition(Vector3::Zero());
+    c.SetLocalScale({2, 2, 2});
+    ExpectNear(c.LossyScale(), {2, 4, 6});
+    ExpectNear(c.TransformPoint({1, 0, 0}), p.TransformPoint({2, 0, 0}));
 }
 
 TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {

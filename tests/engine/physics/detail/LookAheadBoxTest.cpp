@@ -32,6 +32,33 @@ TEST(LookAheadBoxTest, AMovingBoxHoldsItsLookAheadRoom) {
     EXPECT_FLOAT_EQ(box.Max().z, 1 + Slack);
 }
 
+// A trigger's box reaches twice as far each time the last one held for its whole reach, up
+// to a limit, and starts again from four moves after a turn cut the last one short.
+TEST(LookAheadBoxTest, AReachingBoxGrowsAlongASteadyPathAndStartsAgainAfterATurn) {
+    LookAheadBox box;
+    box.Reset({0, 0, 0}, {1, 1, 1});
+    std::vector<int> renewedAt;
+    Vector3 at = Vector3::Zero();
+    for (int step = 1; step <= 60; ++step) {
+        (step <= 40 ? at.x : at.z) += 0.125f; // along x, then turning to z
+        const Vector3 max = at + Vector3::One();
+        if (box.Fit(at, max, true))
+            renewedAt.push_back(step);
+        ASSERT_TRUE(box.Min().x <= at.x && box.Min().z <= at.z && max.x <= box.Max().x &&
+                    max.z <= box.Max().z)
+            << "the box always holds what it stands for, at step " << step;
+        ASSERT_LE(box.Max().x - box.Min().x,
+                  1 + 2 * Slack + LookAheadBox::MaxStepsAhead * 0.125f + 1e-4f)
+            << "it reaches no further than the limit, at step " << step;
+        if (step == 41) {
+            EXPECT_FLOAT_EQ(box.Max().z, 1.125f + Slack + 4 * 0.125f)
+                << "four moves after the turn";
+        }
+    }
+    // Reaching 4, 8, 16 and 16 moves ahead; after the turn 4, 8 and 16 again.
+    EXPECT_EQ(renewedAt, (std::vector<int>{1, 6, 15, 32, 41, 46, 55}));
+}
+
 TEST(LookAheadBoxTest, ATeleportGetsNoLookAheadAndAGrowingBoxReachesOutwards) {
     LookAheadBox box;
     box.Reset({0, 0, 0}, {1, 1, 1});

@@ -65,7 +65,7 @@ std::string JsonLinesAnalyticsSink::Line(const AnalyticsRecord& record, const st
     line["time"] = time;
     line["event"] = record.eventName;
     for (const auto& [key, value] : record.values)
-        std::visit([&line, &key](const auto& held) { line[key] = held; }, value);
+        std::visit([&line, &name = key](const auto& held) { line[name] = held; }, value);
     // Text that is not UTF-8 is written with replacement characters rather than refused.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -4,7 +4,12 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has the float format's extension but no header of extensions.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,8 @@
 // Plays the web build in headless Chromium through the DevTools protocol (over a pipe, so
 // nothing but Node and Chromium is needed): the page loads and draws the field and the HUD,
 // the first touch starts the level, a hold and release fires a volley, the bot plays a level
-// in the page, a reload keeps "Level" and the money, and a second tab is refused.
+// in the page, a reload keeps "Level" and the money, a second tab is refused, and a damaged
+// save is reported and kept.
 //   node tests/web/page-test.mjs URL OUTDIR
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -58,6 +59,7 @@ async function openTab(address) {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const tab = {
+    targetId,
     send: (method, params) => send(method, params, sessionId),
     async eval(expression) {
       const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
@@ -204,8 +206,18 @@ try {
   check(saved.money > 0 && kept.money === saved.money, `a reload keeps the money (${saved.money} -> ${kept.money})`);
 
   // Only one tab plays on the save.
-  const second = await (await openTab()).load(url);
+  const secondTab = await openTab();
+  const second = await secondTab.load(url);
   check(second.problem && /already open/.test(second.problem), `a second tab is refused (${second.problem || 'it started'})`);
+  await send('Target.closeTarget', { targetId: secondTab.targetId });
+
+  // A damaged save gets a message and is kept as it is.
+  await tab.eval("Module.pauseMainLoop(), FS.unlink('/save/prefs.db-wal'), FS.writeFile('/save/prefs.db', 'damaged '.repeat(512)), true");
+  await tab.until('!Module.saveBusy()', 10, 'the damaged save to be written');
+  const damaged = await tab.load(url);
+  check(damaged.problem && /prefs\.db/.test(damaged.problem), `a damaged save is reported (${damaged.problem || 'the game started'})`);
+  const left = await tab.eval("new TextDecoder().decode(FS.readFile('/save/prefs.db'))");
+  check(left === 'damaged '.repeat(512), 'the damaged save is left as it was');
 } catch (error) {
   check(false, String(error && error.stack || error));
 } finally {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace app {
@@ -70,6 +72,22 @@ TEST_F(ProgramTest, HeadlessRunsItsFramesAndKeepsTheSaveFile) {
             {{"DISPLAY", std::nullopt}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(engine::SqlitePreferenceStore::SaveFileIn(saveDir)));
+}
+
+// A start says what the player needs to hear and nothing twice: no pooled object is lost
+// when the program ends, and no line comes again.
+TEST_F(ProgramTest, AHeadlessStartLogsNoNoise) {
+    const ProgramRun run =
+        Run({"--headless", "--bot", "--frames", "3", "--seed", "6", "--save-dir", saveDir.string()},
+            {{"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out + run.err);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("element Destroyed"), std::string::npos) << line;
+        EXPECT_TRUE(seen.insert(line).second) << "said again: " << line;
+    }
+    EXPECT_FALSE(seen.empty()) << "the start announces the new play order";
 }
 
 TEST_F(ProgramTest, ASaveFileInUseIsReportedAndLeftAlone) {

@@ -127,6 +127,23 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
+// The sound libraries' own chatter (every backend tried, every sound card missing) stays off
+// the terminal; the program says in one line of its own whether it plays with sound.
+TEST_F(ProgramTest, AWindowStartLeavesTheSoundLibrariesQuiet) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    const ProgramRun run =
+        Run({"--size", "270x480", "--frames", "3", "--save-dir", saveDir.string()},
+            {{"ALSOFT_LOGLEVEL", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.err);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("bowline: ")) << "not the program's own: " << line;
+        EXPECT_TRUE(seen.insert(line).second) << "said again: " << line;
+    }
+}
+
 TEST_F(ProgramTest, WindowRunSavesAScreenshotOfItsLastFrame) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display; run under xvfb-run";

@@ -134,7 +134,7 @@ TEST_F(ProgramTest, AWindowStartLeavesTheSoundLibrariesQuiet) {
         GTEST_SKIP() << "no display; run under xvfb-run";
     const ProgramRun run =
         Run({"--size", "270x480", "--frames", "3", "--save-dir", saveDir.string()},
-            {{"ALSOFT_LOGLEVEL", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+            {{"ALSOFT_LOGLEVEL", std::nullopt}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::istringstream lines(run.err);
     std::set<std::string> seen;
@@ -148,12 +148,9 @@ TEST_F(ProgramTest, WindowRunSavesAScreenshotOfItsLastFrame) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display; run under xvfb-run";
     const std::filesystem::path shot = folder / "last frame.png";
-    // The GL driver is unloaded when the program closes its display, and what it never freed
-    // can then only be reported as an unknown module's; this process, which keeps the driver
-    // loaded, checks the window code for leaks instead.
+    // Under the sanitizers this run is checked for leaks too, the GL driver's included.
     const ProgramRun run = Run({"--size", "270x480", "--frames", "3", "--mute", "--screenshot",
-                                shot.string(), "--save-dir", saveDir.string()},
-                               {{"ASAN_OPTIONS", "detect_leaks=0"}});
+                                shot.string(), "--save-dir", saveDir.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);

@@ -1,5 +1,9 @@
 #include "app/Bot.h"
 
+#include "core/Callback.h"
+#include "core/CurrencyArgs.h"
+#include "core/CurrencyBalance.h"
+#include "core/EventManager.h"
 #include "core/MainManager.h"
 #include "engine/ads/SimulatedAdView.h"
 #include "engine/core/Log.h"
@@ -14,6 +18,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/archery/ArcherAddController.h"
+#include "game/archery/ArcherBlock.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/archery/ShotCalculator.h"
@@ -21,6 +27,7 @@
 #include "game/economy/UpgradeItemData.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyDeadListener.h"
 #include "game/skills/CardPanel.h"
 #include "game/skills/ElementalArrowSkill.h"
 #include "game/skills/SkillCard.h"
@@ -32,6 +39,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <numeric>
 
 namespace app {
 
@@ -60,6 +69,8 @@ constexpr int FramesBetweenUpgradeTaps = 6;
 constexpr float BehindTheField = -20.0f;
 /// The arc every volley flies with, in world units above its start.
 constexpr float VolleyHeight = 3.0f;
+/// The bot's generator draws from a stream of its own, apart from the game's.
+constexpr std::uint64_t BotStream = 0x626f776c696e65ULL;
 
 /// Over the field, below the top bar's buttons and clear of the panels' buttons.
 engine::Vector2 FieldPoint() {
@@ -98,7 +109,55 @@ bool InTargetBox(const PlayerShotController& shots, const EnemyBase& enemy) {
 
 } // namespace
 
-Bot::Bot(engine::Runtime& runtime) : runtime_(runtime) {}
+Bot::Bot(engine::Runtime& runtime, BotSkill skill, std::uint64_t seed)
+    : runtime_(runtime), skill_(std::move(skill)) {
+    random_.Seed(seed, BotStream);
+}
+
+Bot::~Bot() {
+    // The bus outlives the bot only while the game runs; after that there is nothing to leave.
+    const Kel::Managers::MainManager* main = Kel::Managers::MainManager::Instance();
+    if (bus_ && main && main->EventManager() == bus_) {
+        using Kel::Managers::Events::Callback;
+        bus_->Unregister(EventTypes::CurrencyEarned, Callback::Of<&Bot::MoneyEarned>(*this));
+        bus_->Unregister(EventTypes::CurrencySpent, Callback::Of<&Bot::MoneySpent>(*this));
+    }
+}
+
+void Bot::ListenToMoney() {
+    const Kel::Managers::MainManager* main = Kel::Managers::MainManager::Instance();
+    Kel::Managers::Events::EventManager* bus = main ? main->EventManager() : nullptr;
+    if (bus_ || !bus || !bus->IsInitialized())
+        return;
+    using Kel::Managers::Events::Callback;
+    bus->Register(EventTypes::CurrencyEarned, Callback::Of<&Bot::MoneyEarned>(*this), false);
+    bus->Register(EventTypes::CurrencySpent, Callback::Of<&Bot::MoneySpent>(*this), false);
+    bus_ = bus;
+    moneyAtLastResult_ = Money();
+}
+
+std::int64_t Bot::Money() const {
+    const Kel::Managers::MainManager* main = Kel::Managers::MainManager::Instance();
+    const Kel::Managers::CurrencyBalance* balances = main ? main->CurrencyBalance() : nullptr;
+    return balances ? balances->Balance(0).value_or(0) : 0;
+}
+
+void Bot::MoneyEarned(const Kel::Managers::Events::EventArgs* args) {
+    if (const auto* change = dynamic_cast<const Kel::Managers::Events::CurrencyArgs*>(args))
+        if (change->currencyId == 0)
+            current_.moneyEarned += change->changeAmount;
+}
+
+void Bot::MoneySpent(const Kel::Managers::Events::EventArgs* args) {
+    if (const auto* change = dynamic_cast<const Kel::Managers::Events::CurrencyArgs*>(args))
+        if (change->currencyId == 0)
+            current_.moneySpent += change->changeAmount;
+}
+
+double Bot::Reaction() {
+    const auto t = static_cast<double>(random_.Value());
+    return skill_.shortestReaction + (skill_.longestReaction - skill_.shortestReaction) * t;
+}
 
 double Bot::Now() const {
     return runtime_.GetTime().GameTime();
@@ -112,6 +171,7 @@ std::string Bot::Describe(const LevelResult& result) {
 }
 
 void Bot::AfterFrame() {
+    ListenToMoney();
     if (fingerAt_ && !holding_) {
         // A tap's release, a frame after its press.
         Release();
@@ -135,6 +195,7 @@ void Bot::AfterFrame() {
             levelSeenAt_.reset();
             return;
         }
+        CountFallenArchers(*level);
         if (PlayerShotController* shots = level->PlayerShotController.Get())
             Play(*shots);
         return;
@@ -161,15 +222,44 @@ void Bot::WaitForLevel(GameClassesReferences* level) {
     // Money first, as a player spends it before starting the level.
     if (BuyAnUpgrade())
         return;
-    playedLevel_ = level;
+    StartLevel(*level);
+}
+
+void Bot::StartLevel(GameClassesReferences& level) {
+    NoteUpgradeBought();
+    playedLevel_ = &level;
     phase_ = Phase::Playing;
     levelShownAt_ = *levelSeenAt_;
-    levelNumber_ = runtime_.Preferences().GetInt("Level") + 1;
+    current_.level = runtime_.Preferences().GetInt("Level") + 1;
+    current_.attempt =
+        last_ && last_->level == current_.level && !last_->won ? last_->attempt + 1 : 1;
+    const Kel::Managers::MainManager* main = Kel::Managers::MainManager::Instance();
+    current_.scene = main ? std::filesystem::path(main->LastLoadedScene()).stem().string() : "";
+    // An attempt left unfinished (the level went away under the bot) counts for nothing but
+    // its money, which stays in the books.
+    current_.enemies = current_.kills = current_.archersLost = 0;
+    current_.skills.clear();
+    archerLive_.clear();
+    CountFallenArchers(level);
     levelEndedAt_.reset();
     reported_ = false;
     tapped_ = false;
     // The first press starts the waves.
     Press(FieldPoint(), true);
+}
+
+void Bot::CountFallenArchers(GameClassesReferences& level) {
+    const Kel::Bowline::ArcherAddController* archers = level.ArcherAddController.Get();
+    if (!archers)
+        return;
+    for (const engine::Ref<Kel::Bowline::ArcherBlock>& block : archers->activeArcherBlocks) {
+        if (!block)
+            continue;
+        const auto [seen, added] = archerLive_.try_emplace(block.Get(), block->Live);
+        if (!added && seen->second && !block->Live)
+            ++current_.archersLost;
+        seen->second = block->Live;
+    }
 }
 
 void Bot::Play(PlayerShotController& shots) {
@@ -178,14 +268,29 @@ void Bot::Play(PlayerShotController& shots) {
             Release();
         levelEndedAt_ = Now();
         phase_ = Phase::LevelOver;
+        if (const GameClassesReferences* level = GameClassesReferences::Instance.Get())
+            if (const Kel::Bowline::EnemyDeadListener* deaths = level->EnemyDeadListener.Get()) {
+                const std::vector<std::int32_t>& waves = deaths->waveTotalEnemyCount;
+                current_.enemies = std::accumulate(waves.begin(), waves.end(), 0);
+                current_.kills = deaths->paidKillCount;
+            }
         return;
     }
     if (holding_) {
         Aim(shots);
         return;
     }
-    if (MostDangerousEnemy())
+    if (Now() >= nextPressAt_ && MostDangerousEnemy())
         Press(FieldPoint(), true);
+}
+
+void Bot::ReleaseAfterReaction() {
+    if (!releaseAt_)
+        releaseAt_ = Now() + Reaction();
+    if (Now() < *releaseAt_)
+        return;
+    Release();
+    nextPressAt_ = Now() + Reaction();
 }
 
 void Bot::Aim(PlayerShotController& shots) {
@@ -203,21 +308,26 @@ void Bot::Aim(PlayerShotController& shots) {
         Release();
         return;
     }
+    // Once the moment is seen, the hand follows a reaction later, whatever happens meanwhile.
+    if (releaseAt_) {
+        ReleaseAfterReaction();
+        return;
+    }
     // An enemy in the target box draws a homing volley, wherever the marker stands: no need
     // to wait for the sweep.
     if (InTargetBox(shots, *enemy)) {
-        Release();
+        ReleaseAfterReaction();
         return;
     }
     const float markerZ = marker->Position().z;
-    const float aimZ = AimDepth(shots, *enemy);
+    const float aimZ = AimDepth(shots, *enemy) + aimOffset_;
     const float nearZ =
         shots.startTargetPosition ? shots.startTargetPosition->Position().z : markerZ;
     // Let go as the marker reaches the depth, from whichever side it sweeps in.
     const bool reached =
         aimZ <= nearZ || (shots.targetLineDirectionForward ? markerZ >= aimZ : markerZ <= aimZ);
     if (reached)
-        Release();
+        ReleaseAfterReaction();
 }
 
 float Bot::AimDepth(const PlayerShotController& shots, const EnemyBase& enemy) const {
@@ -266,17 +376,29 @@ void Bot::TapTheShownPanelButton() {
     }
     if (tapped_ && Now() - lastTapAt_ < RetapTime)
         return;
-    if (!reported_) {
-        const LevelResult result{levelNumber_, won, levelEndedAt_.value_or(Now()) - levelShownAt_};
-        engine::Log::Info(Describe(result));
-        reported_ = true;
-    }
+    if (!reported_)
+        Report(won);
     const auto* rect = button->Owner().GetComponent<engine::RectTransform>();
     if (!rect)
         return;
     Press(rect->ScreenRect().Center(), false);
     tapped_ = true;
     lastTapAt_ = Now();
+}
+
+void Bot::Report(bool won) {
+    reported_ = true;
+    LevelResult result = std::move(current_);
+    current_ = LevelResult{};
+    result.won = won;
+    result.seconds = levelEndedAt_.value_or(Now()) - levelShownAt_;
+    result.moneyBefore = moneyAtLastResult_;
+    result.moneyAfter = Money();
+    moneyAtLastResult_ = result.moneyAfter;
+    engine::Log::Info(Describe(result));
+    last_ = result;
+    if (listener_)
+        listener_(result);
 }
 
 bool Bot::TapTheAdCloseButton() {
@@ -334,6 +456,7 @@ bool Bot::TapAnOfferedCard() {
         return true;
     engine::Log::Info("Bot: took the card " + best->TargetSkill->Name + " (level " +
                       std::to_string(best->TargetSkill->SkillLevel + 1) + ")");
+    current_.skills.push_back(best->TargetSkill->Name);
     Press(rect->ScreenRect().Center(), false);
     cardTapWait_ = FramesBetweenCardTaps;
     return true;
@@ -349,6 +472,7 @@ bool Bot::BuyAnUpgrade() {
         --upgradeTapWait_;
         return true;
     }
+    NoteUpgradeBought();
     UpgradeButton* cheapest = nullptr;
     for (const engine::Ref<UpgradeButton>& button : panel->upgradeButtons) {
         if (!button || !button->item || !button->Owner().ActiveInHierarchy() ||
@@ -365,8 +489,18 @@ bool Bot::BuyAnUpgrade() {
                       std::to_string(cheapest->item->currentLevel + 1) + ") for " +
                       std::to_string(cheapest->item->CurrentPrice()));
     Press(rect->ScreenRect().Center(), false);
+    tappedUpgrade_ = cheapest->item;
+    tappedUpgradeLevel_ = cheapest->item->currentLevel;
     upgradeTapWait_ = FramesBetweenUpgradeTaps;
     return true;
+}
+
+void Bot::NoteUpgradeBought() {
+    const std::shared_ptr<Kel::GameMechanics::IncrementalIdle::UpgradeItemData> item =
+        tappedUpgrade_.lock();
+    tappedUpgrade_.reset();
+    if (item && item->currentLevel > tappedUpgradeLevel_)
+        current_.upgrades.push_back(item->name);
 }
 
 void Bot::Press(engine::Vector2 at, bool aiming) {
@@ -374,6 +508,9 @@ void Bot::Press(engine::Vector2 at, bool aiming) {
     fingerAt_ = at;
     holding_ = aiming;
     pressedAt_ = Now();
+    releaseAt_.reset();
+    if (aiming)
+        aimOffset_ = random_.Range(-skill_.aimError, skill_.aimError);
 }
 
 void Bot::Release() {

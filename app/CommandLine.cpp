@@ -59,6 +59,7 @@ std::string Quoted(std::string_view text) {
 CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
     CommandLine result;
     LaunchOptions& options = result.options;
+    bool attemptsGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -79,10 +80,28 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
             inlineValue = argument.substr(equals + 1);
         }
         const bool takesValue = name == "--size" || name == "--save-dir" || name == "--seed" ||
-                                name == "--frames" || name == "--screenshot";
+                                name == "--frames" || name == "--screenshot" ||
+                                name == "--balance" || name == "--csv" || name == "--chart" ||
+                                name == "--attempts";
         const bool isSwitch = name == "--fullscreen" || name == "--mute" || name == "--headless" ||
-                              name == "--bot" || name == "--debug" || name == "--show-fps" ||
+                              name == "--debug" || name == "--show-fps" ||
                               name == "--reduced-motion";
+        if (name == "--bot") {
+            // The skill is optional: a following word that is no option is taken as it.
+            std::optional<std::string_view> skillName = inlineValue;
+            if (!skillName && i + 1 < arguments.size() && !arguments[i + 1].starts_with("-"))
+                skillName = arguments[++i];
+            options.bot = true;
+            options.botSkill = BotSkill::Steady();
+            if (skillName) {
+                const std::optional<BotSkill> skill = BotSkill::Named(*skillName);
+                if (!skill)
+                    return Failure("--bot takes a skill, " + BotSkill::Names() + ", not " +
+                                   Quoted(*skillName));
+                options.botSkill = *skill;
+            }
+            continue;
+        }
         if (!takesValue && !isSwitch)
             return Failure("unknown option " + Quoted(name) + " (try --help)");
         if (isSwitch) {
@@ -99,10 +118,8 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                 options.debugOverlay = true;
             else if (name == "--show-fps")
                 options.frameTimings = true;
-            else if (name == "--reduced-motion")
-                options.reducedMotion = true;
             else
-                options.bot = true;
+                options.reducedMotion = true;
             continue;
         }
         std::string_view value;
@@ -130,6 +147,23 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
                 return Failure("--seed takes a whole number from 0 to 18446744073709551615, not " +
                                Quoted(value));
             options.seed = *seed;
+        } else if (name == "--balance") {
+            const auto levels = WholeNumber<int>(value);
+            if (!levels || *levels < 1 || *levels > MaxBalanceLevels)
+                return Failure("--balance takes the number of levels to play, 1 to " +
+                               std::to_string(MaxBalanceLevels) + ", not " + Quoted(value));
+            options.balanceLevels = *levels;
+        } else if (name == "--attempts") {
+            const auto attempts = WholeNumber<int>(value);
+            if (!attempts || *attempts < 1 || *attempts > MaxAttempts)
+                return Failure("--attempts takes the attempts per level, 1 to " +
+                               std::to_string(MaxAttempts) + ", not " + Quoted(value));
+            options.attempts = *attempts;
+            attemptsGiven = true;
+        } else if (name == "--csv" || name == "--chart") {
+            if (value.empty())
+                return Failure(std::string(name) + " needs the path of a file, not an empty one");
+            (name == "--csv" ? options.csv : options.chart) = std::filesystem::path(value);
         } else if (name == "--save-dir") {
             if (value.empty())
                 return Failure("--save-dir needs the path of a folder, not an empty one");
@@ -142,6 +176,20 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments) {
     }
     if (options.headless && options.screenshot)
         return Failure("--screenshot needs the window, so it cannot be used with --headless");
+    if (!options.balanceLevels) {
+        for (const auto& [given, option] : {std::pair{options.csv.has_value(), "--csv"},
+                                            std::pair{options.chart.has_value(), "--chart"},
+                                            std::pair{attemptsGiven, "--attempts"}})
+            if (given)
+                return Failure(std::string(option) + " belongs to a balance run: add --balance N");
+    } else {
+        // A balance run is headless and ends with its last level.
+        if (options.screenshot)
+            return Failure("--screenshot needs the window, so it cannot be used with --balance");
+        if (options.frames)
+            return Failure("--frames cannot be used with --balance: the run ends after its "
+                           "last level");
+    }
     return result;
 }
 
@@ -155,8 +203,14 @@ std::string CommandLine::HelpText() {
            "  --seed N           seed the game's random numbers, to repeat a run\n"
            "  --mute             play no sound\n"
            "  --headless         run without a window or sound, 1/60 s frames as fast as possible\n"
-           "  --bot              the game plays itself, logging how each level ends\n"
+           "  --bot [SKILL]      the game plays itself, logging how each level ends; SKILL is\n"
+           "                     novice, steady (the default) or expert\n"
            "  --frames N         stop after N frames\n"
+           "  --balance N        balance run: the bot plays headless up to level N, retrying a\n"
+           "                     lost level, and prints a summary (with --bot SKILL, --seed)\n"
+           "  --attempts N       attempts per level in a balance run before moving on (default 3)\n"
+           "  --csv FILE         write the balance run's attempts to FILE, one row each\n"
+           "  --chart FILE       draw the balance run's win rate and duration per level as PNG\n"
            "  --debug            show the debug overlay (F3 switches it in the window)\n"
            "  --show-fps         show the frame timings and render scale (F2 switches them)\n"
            "  --reduced-motion   keep the camera still: no shaking\n"

@@ -15,6 +15,9 @@ struct CommandLine {
 
     /// The largest window side accepted, in pixels.
     static constexpr int MaxSide = 16384;
+    /// The most levels a balance run plays, and attempts it gives each.
+    static constexpr int MaxBalanceLevels = 1000;
+    static constexpr int MaxAttempts = 10;
 
     Action action = Action::Run;
     LaunchOptions options;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BotSkill.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +23,17 @@ struct LaunchOptions {
     bool headless = false;
     /// The game plays itself through the pointer, in the window or headless.
     bool bot = false;
+    /// How well it plays (--bot novice|steady|expert; plain --bot is steady).
+    BotSkill botSkill = BotSkill::Steady();
+    /// A balance run: the bot plays from the save's level up to this level headless, and
+    /// every attempt becomes a row of the report.
+    std::optional<int> balanceLevels;
+    /// Where the balance run writes its rows (CSV) and its chart (PNG).
+    std::optional<std::filesystem::path> csv;
+    std::optional<std::filesystem::path> chart;
+    /// Attempts a balance run gives each level before it moves on.
+    static constexpr int DefaultAttempts = 3;
+    int attempts = DefaultAttempts;
     /// Stop after this many frames; nullopt: run until the window closes (or, headless,
     /// until the program is interrupted).
     std::optional<std::uint64_t> frames;

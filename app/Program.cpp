@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/BalanceRun.h"
 #include "app/Bot.h"
 #include "app/GameLoop.h"
 #include "app/Window.h"
@@ -10,6 +11,7 @@
 #include "content/GameScenes.h"
 #include "engine/ads/SimulatedAdView.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Runtime.h"
@@ -55,7 +57,7 @@ int RunHeadless(engine::Runtime& runtime, const LaunchOptions& options,
     StartGame(runtime, game);
     std::optional<Bot> bot;
     if (options.bot)
-        bot.emplace(runtime);
+        bot.emplace(runtime, options.botSkill, options.seed.value_or(0));
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (interrupted)
             break;
@@ -103,7 +105,7 @@ int RunInWindow(engine::Runtime& runtime, const LaunchOptions& options,
     // The simulated ads need a picture in the window; headless play has no one to see them.
     engine::CreateObject("Simulated Ads")->AddComponent<engine::SimulatedAdView>();
     if (options.bot) {
-        Bot bot(runtime);
+        Bot bot(runtime, options.botSkill, options.seed.value_or(0));
         while (!options.frames || loop.FramesRun() < *options.frames) {
             if (!loop.RunFrame())
                 break;
@@ -143,6 +145,9 @@ int Program::Run(const LaunchOptions& options) {
         return Failed;
     }
 
+    // A balance run starts from a fresh save that is thrown away, unless it is given one.
+    if (options.balanceLevels && !options.saveDir)
+        return BalanceRun::Run(std::make_unique<engine::MemoryPreferenceStore>(), options, game);
     const std::filesystem::path saveFile =
         options.saveDir ? engine::SqlitePreferenceStore::SaveFileIn(*options.saveDir)
                         : engine::SqlitePreferenceStore::DefaultSaveFile();
@@ -152,6 +157,8 @@ int Program::Run(const LaunchOptions& options) {
         return Failed;
     }
 
+    if (options.balanceLevels)
+        return BalanceRun::Run(std::move(save.store), options, game);
     if (options.headless) {
         engine::Runtime runtime;
         runtime.SetPreferences(std::move(save.store));

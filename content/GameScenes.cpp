@@ -15,6 +15,7 @@
 #include "content/MenuContent.h"
 #include "content/PoolTemplates.h"
 #include "content/PoolingDataLoader.h"
+#include "content/SettingsContent.h"
 #include "content/SkillDataLoader.h"
 #include "content/SkillIcons.h"
 #include "content/SoundDataLoader.h"
@@ -48,6 +49,7 @@
 #include "services/ScriptablePooling.h"
 #include "ui/GamePanel.h"
 #include "ui/MenuManager.h"
+#include "ui/SettingsPanel.h"
 
 namespace content {
 
@@ -154,6 +156,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         // finds the menu and starts it.
         Menu::GamePanel* gamePanel = BuildMenu(scene)->GamePanel();
         auto* upgrades = gamePanel ? BuildUpgradeButtons(*gamePanel, content.upgrades) : nullptr;
+        auto* settingsPanel = gamePanel ? BuildSettings(scene, *gamePanel) : nullptr;
         engine::SceneObject* root = scene.CreateObject("Managers");
         // The main manager comes first: its OnCreate starts everything, so every other
         // manager must already be on the object when the builder ends.
@@ -177,6 +180,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameContent& content
         main->MoneyManager = AddMoneyRewards(*root, content.sources.sprites.at("money"));
         main->TimeManager = root->AddComponent<Kel::Bowline::TimeManager>();
         main->UpgradePanel = upgrades;
+        main->SettingsPanel = settingsPanel;
         BuildStage(scene, content.palette);
         AddDebugOverlay(*root);
     });

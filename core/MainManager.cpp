@@ -18,6 +18,7 @@
 #include "services/AudioManager.h"
 #include "services/PoolingManager.h"
 #include "ui/MenuManager.h"
+#include "ui/SettingsPanel.h"
 
 #include <string>
 
@@ -99,6 +100,10 @@ void MainManager::Initialize() {
     if (!Require(inputManager.IsAlive(), "input manager"))
         return;
     inputManager->Initialize();
+
+    // After the settings manager: the toggles show the switches it has read.
+    if (SettingsPanel)
+        SettingsPanel->Initialize();
 
     engine::Runtime::Current().Scenes().LoadAsync("LevelLoaderScene", engine::LoadMode::Additive);
 }

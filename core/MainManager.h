@@ -10,6 +10,7 @@
 
 class AssetManager;
 class EditorGameSettings;
+class SettingsPanel;
 class ShopManager;
 
 namespace Kel::Utility {
@@ -119,6 +120,9 @@ public:
     engine::Ref<GameMechanics::IncrementalIdle::UpgradePanel> UpgradePanel;
     /// Time-scale control (set in the scene).
     engine::Ref<Bowline::TimeManager> TimeManager;
+    /// The player's switches (set in the scene); started once the settings are read. A game
+    /// without one (a test's manager scene) runs without it.
+    engine::Ref<::SettingsPanel> SettingsPanel;
 
 protected:
     void OnCreate() override;

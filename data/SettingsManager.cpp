@@ -7,6 +7,7 @@
 #include "core/Preferences.h"
 #include "engine/core/Log.h"
 #include "services/AudioManager.h"
+#include "services/HapticController.h"
 
 namespace Kel::Managers {
 
@@ -40,6 +41,8 @@ void SettingsManager::Initialize() {
 void SettingsManager::ChangeVib(bool newVib) {
     vibOn = newVib;
     WriteSwitch(VibrationKey, newVib);
+    if (!newVib)
+        Utility::HapticController::StopHaptics();
     Events::EventRunner::ChangeVibMode(newVib);
 }
 
@@ -53,6 +56,8 @@ void SettingsManager::SetSoundFx(bool value) {
 void SettingsManager::SetMusic(bool value) {
     WriteSwitch(MusicKey, value);
     music = value;
+    if (AudioManager* audio = MainManager::Instance()->AudioManager())
+        audio->SetMusicVolume(value);
 }
 
 } // namespace Kel::Managers

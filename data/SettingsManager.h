@@ -20,15 +20,17 @@ public:
 
     bool VibOn() const override { return vibOn; }
     /// Stores the vibration switch and raises VibrationChange, also when it did not change.
+    /// Switched off, the haptic being felt ends too.
     void ChangeVib(bool newVib);
 
     bool SoundFx() const override { return soundFx; }
-    /// Stores the sound switch and lets the audio manager play or drop sounds from now on;
-    /// a sound already playing goes on.
+    /// Stores the sound switch and hands it to the audio manager, which mutes or unmutes the
+    /// sound device and drops or plays sounds from now on; a sound already playing goes on,
+    /// unheard while muted.
     void SetSoundFx(bool value);
 
     bool Music() const { return music; }
-    /// Stores the music switch; the game plays no music, so nothing else changes.
+    /// Stores the music switch and hands it to the audio manager.
     void SetMusic(bool value);
 
 private:

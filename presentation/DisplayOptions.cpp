@@ -12,5 +12,13 @@ void DisplayOptions::Reset() {
 }
 
 bool DisplayOptions::MotionReduced() {
-    return Current().reducedMotion || Kel::Data::Preferences().GetInt(ReducedMotionKey, 0) == 1;
+    return Current().reducedMotion || SavedMotionReduced();
+}
+
+bool DisplayOptions::SavedMotionReduced() {
+    return Kel::Data::Preferences().GetInt(ReducedMotionKey, 0) == 1;
+}
+
+void DisplayOptions::SaveMotionReduced(bool reduced) {
+    Kel::Data::Preferences().SetInt(ReducedMotionKey, reduced ? 1 : 0);
 }

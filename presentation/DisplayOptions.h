@@ -13,6 +13,10 @@ public:
     static constexpr const char* ReducedMotionKey = "ReducedMotion";
     /// Reduced motion for this run (the option) or saved by the player.
     static bool MotionReduced();
+    /// The player's saved switch alone; off when never saved.
+    static bool SavedMotionReduced();
+    /// Stores the player's switch; the game reads it at once.
+    static void SaveMotionReduced(bool reduced);
 
     bool debugOverlay = false;
     bool frameTimings = false;

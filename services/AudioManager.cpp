@@ -3,8 +3,10 @@
 #include "core/Callback.h"
 #include "core/EventManager.h"
 #include "core/MainManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "services/PlayerSwitches.h"
 #include "services/ScriptableAudio.h"
@@ -37,7 +39,7 @@ void AudioManager::Initialize() {
         sound.Initialize(Owner().AddComponent<engine::AudioSource>());
     }
 
-    soundActive = SoundSwitch();
+    SetSoundVolume(SoundSwitch());
 
     Events::EventManager* bus = MainManager::Instance()->EventManager();
     ENGINE_REQUIRE(bus, "AudioManager.Initialize: there is no event bus; sounds are not "
@@ -64,6 +66,8 @@ void AudioManager::PlayTestAudio() {
 
 void AudioManager::SetSoundVolume(bool targetSoundValue) {
     soundActive = targetSoundValue;
+    // An advertisement only blocks new plays; the device's mute is the player's switch alone.
+    engine::Runtime::Current().Audio().SetMuted(!targetSoundValue);
 }
 
 void AudioManager::SetMusicVolume(bool /*targetSoundValue*/) {}

@@ -27,7 +27,8 @@ public:
     Audio::AudioID testAudioID = Audio::AudioID::Stretch;
 
     /// Once per run, after the settings manager: gives every sound its source, reads the
-    /// sound switch and listens to ADSOpen and ADSClose. Later calls do nothing.
+    /// sound switch (muting the device when it is off) and listens to ADSOpen and ADSClose.
+    /// Later calls do nothing.
     void Initialize();
     bool IsInitialized() const { return isInitlialize; }
 
@@ -38,7 +39,8 @@ public:
     void StopAudio(Audio::AudioID audioEnum);
     void PlayTestAudio();
 
-    /// Allows or blocks further plays; what is already sounding goes on.
+    /// The player's sound switch: allows or blocks further plays and unmutes or mutes the
+    /// sound device, so that what is already sounding goes on unheard.
     void SetSoundVolume(bool targetSoundValue);
     /// The game plays no music, so the music switch changes nothing.
     void SetMusicVolume(bool targetSoundValue);

@@ -35,6 +35,10 @@ engine::Routine HapticController::VibrateRoutine(HapticKind hapticType) {
     vibrate = true;
 }
 
+void HapticController::StopHaptics() {
+    engine::Runtime::Current().Haptics().Stop();
+}
+
 void HapticController::OnDisable() {
     // Disabling ends the routine mid-wait; without this the cool-down would never end.
     vibrate = true;

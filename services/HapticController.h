@@ -18,6 +18,9 @@ public:
     void Vibrate(HapticKind hapticType = HapticKind::LightImpact);
     /// True when a haptic may be played now (not cooling down).
     bool CanVibrate() const { return vibrate; }
+    /// Ends the haptic being felt now, as the player switches vibration off: a long rumble
+    /// must not outlast the switch.
+    static void StopHaptics();
 
 protected:
     void OnDisable() override;

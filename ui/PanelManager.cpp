@@ -12,10 +12,11 @@ namespace Kel::Managers::Menu {
 namespace {
 
 // The opacity one frame adds or takes away. A duration of 0 or less fades in one frame.
-float FadeStep(float duration) {
+float FadeStep(float duration, bool realTime) {
     if (!(duration > 0.0f))
         return 1.0f;
-    return engine::Runtime::Current().GetTime().FrameDelta() / duration;
+    const engine::Time& time = engine::Runtime::Current().GetTime();
+    return (realTime ? time.RealDelta() : time.FrameDelta()) / duration;
 }
 
 } // namespace
@@ -50,8 +51,8 @@ engine::Routine PanelManager::FadeIn() {
             group->SetInteractable(true);
             break;
         }
-        // Game time: the fade follows the time scale.
-        group->SetAlpha(group->Alpha() + FadeStep(appearTime));
+        // Game time unless asked otherwise: the fade follows the time scale.
+        group->SetAlpha(group->Alpha() + FadeStep(appearTime, fadeInRealTime));
         co_await engine::EndOfFrame{};
     }
 }
@@ -63,7 +64,7 @@ engine::Routine PanelManager::FadeOut() {
             group->SetInteractable(false);
             break;
         }
-        group->SetAlpha(group->Alpha() - FadeStep(disappearTime));
+        group->SetAlpha(group->Alpha() - FadeStep(disappearTime, fadeInRealTime));
         co_await engine::EndOfFrame{};
     }
 }

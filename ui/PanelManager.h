@@ -21,10 +21,13 @@ class PanelManager : public engine::Component {
 public:
     /// Found on the panel's own object by Initialize.
     engine::Ref<engine::CanvasGroup> canvasGroup;
-    /// Seconds of game time for a fade from opacity 0 to 1.
+    /// Seconds for a fade from opacity 0 to 1.
     float appearTime = 0.3f;
-    /// Seconds of game time for a fade from opacity 1 to 0.
+    /// Seconds for a fade from opacity 1 to 0.
     float disappearTime = 0.3f;
+    /// Fades follow real time instead of game time: for a panel that is up while the game's
+    /// clock stands still, which would otherwise never finish fading in.
+    bool fadeInRealTime = false;
     /// The fade that is running, if any.
     engine::RoutineHandle appearDisappearRoutine;
 

@@ -277,7 +277,8 @@ void VertexAnimator::WritePose(float fadeWeight) {
 void VertexAnimator::OnFrame() {
     if (!current_ || (!playing_ && !fading_))
         return;
-    const float delta = Runtime::Current().GetTime().Delta();
+    const Time& time = Runtime::Current().GetTime();
+    const float delta = realTime_ ? time.RealDelta() : time.Delta();
     if (playing_ && !Advance(delta * speed_))
         return; // an event handler switched playback; the new clip is written next frame
     float weight = 1.0f;

@@ -52,6 +52,10 @@ public:
     float Speed() const { return speed_; }
     /// A negative or non-finite speed is logged and refused.
     void SetSpeed(float speed);
+    /// Advances with real time instead of game time (cross-fades too): for a menu that
+    /// animates while the game's clock stands still.
+    bool UsesRealTime() const { return realTime_; }
+    void SetUseRealTime(bool realTime) { realTime_ = realTime; }
 
     /// The name of the current clip; empty before anything was played.
     const std::string& CurrentClip() const;
@@ -96,6 +100,7 @@ private:
     std::shared_ptr<const AnimationClip> current_;
     float time_ = 0.0f;
     float speed_ = 1.0f;
+    bool realTime_ = false;
     bool playing_ = false;
     bool atStart_ = false;     // events at normalised time 0 are still due
     std::uint64_t serial_ = 0; // changes whenever playback is switched, restarted or stopped

@@ -80,6 +80,7 @@ void EnemyDeadListener::DeadEnemy(EnemyBase& enemyBase, engine::Vector3 deadPosi
         hapticController->Vibrate(Utility::HapticKind::HeavyImpact);
     ++deadCounter;
     if (moneyExplosion) {
+        ++paidKillCount;
         if (levelUpController)
             levelUpController->ExpAdded(enemyBase.Exp);
         else

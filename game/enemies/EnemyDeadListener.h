@@ -42,6 +42,8 @@ public:
     std::vector<std::int32_t> waveTotalEnemyCount;
     /// Index of the current wave.
     std::int32_t waveCounter = 0;
+    /// Kills that paid in this level, for the level's statistics.
+    std::int32_t paidKillCount = 0;
     /// Shows the wave text ("Wave 1") and the wave bar.
     engine::Ref<LevelInfoPanel> levelInfoPanel;
     engine::Ref<Utility::HapticController> hapticController;

@@ -9,6 +9,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/timers/TimerManager.h"
+#include "game/archery/ArcherAddController.h"
 #include "game/archery/GameClassesReferences.h"
 #include "game/enemies/EnemyBase.h"
 #include "levels/LevelController.h"
@@ -99,7 +100,18 @@ void EnemySpawnManager::WaveCompleted() {
         return;
     levelSuccessScheduled_ = true;
     levelSuccessTimer_ = engine::Runtime::Current().Timers().After(
-        LevelSuccessDelay, [] { Managers::Events::EventRunner::LevelSuccess(); }, &Owner());
+        LevelSuccessDelay,
+        [] {
+            // The enemy that takes the last archer dies in its attack, and may be the last
+            // one: the level was lost then, and that death must not count it as won as well.
+            const GameClassesReferences* registry = GameClassesReferences::Instance.Get();
+            const ArcherAddController* archers =
+                registry ? registry->ArcherAddController.Get() : nullptr;
+            if (archers && archers->endGame)
+                return;
+            Managers::Events::EventRunner::LevelSuccess();
+        },
+        &Owner());
 }
 
 void EnemySpawnManager::GetSpawnPoint() {

@@ -61,7 +61,8 @@ public:
     /// The positions of the first entry for the area; nullptr when there is none.
     const std::vector<engine::Vector3>* GetTargetTransforms(SpawnPointArea area) const;
     /// The current wave has been wiped out: plays the next wave, or after the last one
-    /// raises LevelSuccess 0.2 s later (once; cancelled if this object is deactivated first).
+    /// raises LevelSuccess 0.2 s later (once; cancelled if this object is deactivated first,
+    /// and not raised when the level has been lost by then).
     void WaveCompleted();
     /// Fills the existing entries of spawnPoints from the markers under
     /// spawnPointTargetParent; an editor aid, not used during play.

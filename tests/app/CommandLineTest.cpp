@@ -84,6 +84,39 @@ INSTANTIATE_TEST_SUITE_P(
                      o.bot = o.headless = true;
                      o.frames = 3600;
                  })},
+        GoodCase{"bot of a skill", {"--bot", "novice"}, Action::Run, With([](LaunchOptions& o) {
+                     o.bot = true;
+                     o.botSkill = BotSkill::Novice();
+                 })},
+        GoodCase{"bot of a skill after equals",
+                 {"--bot=expert", "--headless"},
+                 Action::Run,
+                 With([](LaunchOptions& o) {
+                     o.bot = o.headless = true;
+                     o.botSkill = BotSkill::Expert();
+                 })},
+        GoodCase{"plain bot before an option is steady",
+                 {"--bot", "--headless"},
+                 Action::Run,
+                 With([](LaunchOptions& o) {
+                     o.bot = o.headless = true;
+                     o.botSkill = BotSkill::Steady();
+                 })},
+        GoodCase{"balance run with its files",
+                 {"--balance", "30", "--bot", "steady", "--csv", "rows.csv", "--chart=curve.png",
+                  "--attempts", "2", "--seed", "1"},
+                 Action::Run,
+                 With([](LaunchOptions& o) {
+                     o.bot = true;
+                     o.balanceLevels = 30;
+                     o.csv = "rows.csv";
+                     o.chart = "curve.png";
+                     o.attempts = 2;
+                     o.seed = 1;
+                 })},
+        GoodCase{"balance run alone", {"--balance=1000"}, Action::Run, With([](LaunchOptions& o) {
+                     o.balanceLevels = 1000;
+                 })},
         GoodCase{"zero frames", {"--frames=0"}, Action::Run, With([](LaunchOptions& o) {
                      o.frames = 0;
                  })},
@@ -107,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Action::Run,
                  With([](LaunchOptions& o) { o.seed = 2; })},
         GoodCase{"help", {"--frames", "3", "--help"}, Action::ShowHelp, LaunchOptions{}},
+        GoodCase{"help after a plain bot", {"--bot", "-h"}, Action::ShowHelp, LaunchOptions{}},
         GoodCase{"short help", {"-h"}, Action::ShowHelp, LaunchOptions{}},
         GoodCase{"version", {"--version", "--bogus"}, Action::ShowVersion, LaunchOptions{}}),
     [](const auto& info) {
@@ -142,21 +176,34 @@ TEST_P(BadCommandLine, FailsWithOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
-    ::testing::Values(BadCase{{"--bogus"}, "'--bogus'"}, BadCase{{"-x"}, "'-x'"},
-                      BadCase{{"play"}, "'play'"}, BadCase{{"--size"}, "--size needs a value"},
-                      BadCase{{"--size", "540"}, "'540'"}, BadCase{{"--size", "0x960"}, "'0x960'"},
-                      BadCase{{"--size", "540x-960"}, "'540x-960'"},
-                      BadCase{{"--size", "16385x100"}, "'16385x100'"},
-                      BadCase{{"--size", "540x960px"}, "'540x960px'"},
-                      BadCase{{"--frames", "-1"}, "'-1'"}, BadCase{{"--frames", "ten"}, "'ten'"},
-                      BadCase{{"--frames", "+5"}, "'+5'"},
-                      BadCase{{"--frames", "--headless"}, "--frames needs a value"},
-                      BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
-                      BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
-                      BadCase{{"--screenshot", ""}, "--screenshot"},
-                      BadCase{{"--mute=yes"}, "'yes'"}, BadCase{{"--bot=fast"}, "'fast'"},
-                      BadCase{{"--debug=on"}, "'on'"}, BadCase{{"--show-fps=1"}, "'1'"},
-                      BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}),
+    ::testing::Values(
+        BadCase{{"--bogus"}, "'--bogus'"}, BadCase{{"-x"}, "'-x'"}, BadCase{{"play"}, "'play'"},
+        BadCase{{"--size"}, "--size needs a value"}, BadCase{{"--size", "540"}, "'540'"},
+        BadCase{{"--size", "0x960"}, "'0x960'"}, BadCase{{"--size", "540x-960"}, "'540x-960'"},
+        BadCase{{"--size", "16385x100"}, "'16385x100'"},
+        BadCase{{"--size", "540x960px"}, "'540x960px'"}, BadCase{{"--frames", "-1"}, "'-1'"},
+        BadCase{{"--frames", "ten"}, "'ten'"}, BadCase{{"--frames", "+5"}, "'+5'"},
+        BadCase{{"--frames", "--headless"}, "--frames needs a value"},
+        BadCase{{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
+        BadCase{{"--seed", "0x10"}, "'0x10'"}, BadCase{{"--save-dir="}, "--save-dir"},
+        BadCase{{"--screenshot", ""}, "--screenshot"}, BadCase{{"--mute=yes"}, "'yes'"},
+        BadCase{{"--bot=fast"}, "'fast'"},
+        BadCase{{"--bot", "play"}, "--bot takes a skill, novice, steady or expert"},
+        BadCase{{"--bot="}, "--bot takes a skill"},
+        BadCase{{"--balance"}, "--balance needs a value"},
+        BadCase{{"--balance", "0"}, "--balance takes the number of levels"},
+        BadCase{{"--balance", "1001"}, "'1001'"}, BadCase{{"--balance", "ten"}, "'ten'"},
+        BadCase{{"--balance", "3", "--attempts", "0"}, "--attempts takes"},
+        BadCase{{"--balance", "3", "--attempts", "11"}, "'11'"},
+        BadCase{{"--balance", "3", "--csv="}, "--csv needs the path"},
+        BadCase{{"--balance", "3", "--chart", ""}, "--chart needs the path"},
+        BadCase{{"--csv", "rows.csv"}, "--csv belongs to a balance run"},
+        BadCase{{"--chart", "curve.png"}, "--chart belongs to a balance run"},
+        BadCase{{"--attempts", "3"}, "--attempts belongs to a balance run"},
+        BadCase{{"--balance", "3", "--frames", "100"}, "--frames cannot be used"},
+        BadCase{{"--balance", "3", "--screenshot", "a.png"}, "--balance"},
+        BadCase{{"--debug=on"}, "'on'"}, BadCase{{"--show-fps=1"}, "'1'"},
+        BadCase{{"--headless", "--screenshot", "a.png"}, "needs the window"}),
     [](const auto& info) {
         // --size 540x-960 -> size_540xminus960; an empty argument is "empty".
         std::string name;
@@ -182,9 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineText, HelpNamesEveryOptionAndVersionNamesTheProgram) {
     const std::string help = CommandLine::HelpText();
-    for (const char* option : {"--help", "--version", "--size", "--fullscreen", "--save-dir",
-                               "--seed", "--mute", "--headless", "--bot", "--frames",
-                               "--screenshot", "--debug", "--show-fps", "--reduced-motion"})
+    for (const char* option :
+         {"--help",     "--version",        "--size",    "--fullscreen", "--save-dir",   "--seed",
+          "--mute",     "--headless",       "--bot",     "--frames",     "--screenshot", "--debug",
+          "--show-fps", "--reduced-motion", "--balance", "--attempts",   "--csv",        "--chart",
+          "novice",     "steady",           "expert"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(CommandLine::VersionText().starts_with("bowline "));
 }

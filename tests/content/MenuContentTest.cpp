@@ -140,8 +140,8 @@ TEST_F(MenuContentTest, OnlyTheButtonsOfTheHeadsUpDisplayTakeThePointer) {
             << graphic->Owner().Name() << " would swallow the hold";
         ++buttons;
     }
-    EXPECT_EQ(buttons, 2 + static_cast<int>(game.upgrades.entries.size()))
-        << "restart, vibration and the upgrades";
+    EXPECT_EQ(buttons, 3 + static_cast<int>(game.upgrades.entries.size()))
+        << "restart, vibration, settings and the upgrades";
     for (const engine::Graphic* graphic :
          menu->loadingPanel->Owner().GetComponentsInChildren<engine::Graphic>(true))
         EXPECT_FALSE(graphic->RaycastTarget()) << graphic->Owner().Name();

@@ -151,8 +151,9 @@ TEST_F(AudioManagerTest, TheSoundSwitchBlocksPlaysButNotStops) {
     audio->PlayAudio(AudioID::Stretch);
     settings->SetSoundFx(false);
     EXPECT_FALSE(audio->SoundActive());
-    // What sounds goes on; what is asked for now is dropped.
+    // What sounds goes on, unheard; what is asked for now is dropped.
     EXPECT_EQ(device->PlayingVoices().size(), 1u);
+    EXPECT_TRUE(device->Muted());
     audio->PlayAudio(AudioID::ShotEnemy);
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), std::vector<std::string>{"Stretch"});
@@ -162,6 +163,7 @@ TEST_F(AudioManagerTest, TheSoundSwitchBlocksPlaysButNotStops) {
     EXPECT_TRUE(device->PlayingVoices().empty());
 
     settings->SetSoundFx(true);
+    EXPECT_FALSE(device->Muted());
     audio->PlayAudio(AudioID::Release);
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Stretch", "Release"}));
 }
@@ -171,6 +173,7 @@ TEST_F(AudioManagerTest, StartsFromTheStoredSoundSwitch) {
     settings->Initialize();
     audio->Initialize();
     EXPECT_FALSE(audio->SoundActive());
+    EXPECT_TRUE(device->Muted());
     audio->PlayAudio(AudioID::Fly);
     EXPECT_TRUE(device->Plays().empty());
 }

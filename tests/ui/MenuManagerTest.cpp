@@ -142,6 +142,20 @@ TEST_F(MenuTest, AFadeFollowsGameTime) {
     EXPECT_EQ(MenuFixture::Alpha(*menu.win), 1.0f);
 }
 
+TEST_F(MenuTest, APanelThatFadesInRealTimeFinishesWhileTheClockStandsStill) {
+    menu.harness.runtime.GetTime().SetTimeScale(0);
+    menu.win->fadeInRealTime = true;
+    menu.win->Appear(nullptr);
+    // A frame more: the panel takes input on the frame after it reached full opacity.
+    menu.Run(MenuFixture::FadeTime + 0.02f);
+    EXPECT_EQ(MenuFixture::Alpha(*menu.win), 1.0f);
+    EXPECT_TRUE(menu.win->canvasGroup->Interactable());
+    menu.win->Disappear();
+    menu.Run(MenuFixture::FadeTime + 0.02f);
+    EXPECT_EQ(MenuFixture::Alpha(*menu.win), 0.0f);
+    EXPECT_FALSE(menu.win->canvasGroup->BlocksRaycasts());
+}
+
 TEST_F(MenuTest, TheGamePanelFadesInWhenTheMenuStarts) {
     menu.Run(MenuFixture::FadeTime + 0.04f);
     EXPECT_EQ(MenuFixture::Alpha(*menu.game), 1.0f);

@@ -205,6 +205,19 @@ TEST_F(VertexAnimatorTest, ClockFollowsGameTimeNotRealTime) {
     EXPECT_FLOAT_EQ(animator->CurrentTime(), 0.125f);
 }
 
+TEST_F(VertexAnimatorTest, RealTimeClockRunsWhileTheGameIsStopped) {
+    animator->SetUseRealTime(true);
+    animator->Play("walk");
+    runtime.GetTime().SetTimeScale(0);
+    Run(1);
+    EXPECT_FLOAT_EQ(animator->CurrentTime(), 0.25f);
+    EXPECT_TRUE(Near(bodyPart.LocalPosition(), {0, 0.5f, 0}));
+    animator->CrossFade("die", 0.5f);
+    Run(2);
+    EXPECT_FALSE(animator->IsCrossFading()) << "the blend counts real time too";
+    EXPECT_TRUE(Near(bodyPart.LocalPosition(), {0, -1, 0}));
+}
+
 TEST_F(VertexAnimatorTest, CrossFadeBlendsFromTheCurrentPose) {
     animator->Play("walk");
     Run(2); // body at height 1, legs at 90 degrees

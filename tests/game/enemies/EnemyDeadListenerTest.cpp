@@ -1,5 +1,6 @@
 #include "EnemiesLevel.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/archery/ArcherAddController.h"
 #include "game/enemies/EnemyObstacleController.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                              [](EnemySpawnManager& spawner) { spawner.WaveCompleted(); }, 1},
         AfterTheLastKillCase{"DeactivatingTheSpawnerBeforeTheWinCancelsIt",
                              [](EnemySpawnManager& spawner) { spawner.Owner().SetActive(false); },
+                             0},
+        // The last enemy took the last archer and died in the attack: the level is lost.
+        AfterTheLastKillCase{"ALevelLostMeanwhileIsNotWonAsWell",
+                             [](EnemySpawnManager& spawner) {
+                                 engine::SceneObject* object = engine::CreateObject(
+                                     "Archers", &spawner.Owner().GetTransform());
+                                 object->SetActive(false);
+                                 auto* archers = object->AddComponent<ArcherAddController>();
+                                 archers->endGame = true;
+                                 GameClassesReferences::Instance->ArcherAddController = archers;
+                             },
                              0}),
     [](const ::testing::TestParamInfo<AfterTheLastKillCase>& info) { return info.param.name; });
 
@@ -111,6 +123,7 @@ TEST(EnemyDeadListenerTest, ADeathOnAnArcherBlockCountsButPaysNoExperience) {
     level.listener->DeadEnemy(*level.spawns[1].enemy, {}, false);
 
     EXPECT_FLOAT_EQ(level.experience->currentExp, 3.5f);
+    EXPECT_EQ(level.listener->paidKillCount, 1) << "only the paid death is a kill";
     EXPECT_EQ(level.spawner->waveCounter, 1) << "the unpaid death still clears the wave";
     level.Run(0.25f);
     EXPECT_EQ(level.successes.count, 1);

@@ -132,9 +132,12 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {
 TEST_F(ProgramTest, AWindowStartLeavesTheSoundLibrariesQuiet) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display; run under xvfb-run";
-    const ProgramRun run =
-        Run({"--size", "270x480", "--frames", "3", "--save-dir", saveDir.string()},
-            {{"ALSOFT_LOGLEVEL", std::nullopt}});
+    // Under the sanitizers the leak checker lists the suppressions it used; that is its own say.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const ProgramRun run = Run(
+        {"--size", "270x480", "--frames", "3", "--save-dir", saveDir.string()},
+        {{"ALSOFT_LOGLEVEL", std::nullopt},
+         {"LSAN_OPTIONS", std::string(leakOptions ? leakOptions : "") + ":print_suppressions=0"}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::istringstream lines(run.err);
     std::set<std::string> seen;

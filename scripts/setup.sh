@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libopenal-dev libgl-dev libgl1-mesa-dri
     libbullet-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libboost-dev

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
 
 namespace engine {
 
@@ -40,6 +42,26 @@ float SafePitch(float pitch) {
     return std::isnan(pitch) ? 1.0f : std::clamp(pitch, LowestPitch, HighestPitch);
 }
 
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries write to stderr of their own accord: OpenAL Soft about every backend it
+// tries, the ALSA library about every sound card it does not find. The game says in one line
+// of its own whether it plays with sound. Whoever sets ALSOFT_LOGLEVEL gets all their lines.
+void QuietSoundLibraries() {
+    if (std::getenv("ALSOFT_LOGLEVEL"))
+        return;
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads the ALSA library by this name, so it shares this handle and the quiet
+    // error handler; the library stays loaded for the handler's sake.
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto setHandler = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&SayNothing);
+}
+
 } // namespace
 
 std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open(std::string& error) {
@@ -47,6 +69,7 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open(std::string& error) {
         error = "a sound output is already open; close it before opening another";
         return nullptr;
     }
+    QuietSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound output could be opened (OpenAL found no playback device)";

@@ -59,6 +59,17 @@ private:
         std::uint64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, bool>;
+    // Orders keys by their text's characters, so a lookup needs no copy of the text.
+    struct KeyOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tuple<std::string_view, int, bool>(std::get<0>(a), std::get<1>(a),
+                                                           std::get<2>(a)) <
+                   std::tuple<std::string_view, int, bool>(std::get<0>(b), std::get<1>(b),
+                                                           std::get<2>(b));
+        }
+    };
 
     struct Face;
 
@@ -67,7 +78,7 @@ private:
     static int ClampSize(int pixelSize);
 
     std::unique_ptr<Face> faces_[2];
-    std::map<Key, Entry, std::less<>> pieces_;
+    std::map<Key, Entry, KeyOrder> pieces_;
     std::uint64_t frame_ = 0;
 };
 

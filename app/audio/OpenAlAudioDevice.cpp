@@ -15,7 +15,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace engine {
 
@@ -42,6 +44,7 @@ float SafePitch(float pitch) {
     return std::isnan(pitch) ? 1.0f : std::clamp(pitch, LowestPitch, HighestPitch);
 }
 
+#ifndef __EMSCRIPTEN__
 void SayNothing(const char*, int, const char*, int, const char*, ...) {}
 
 // The sound libraries write to stderr of their own accord: OpenAL Soft about every backend it
@@ -61,6 +64,7 @@ void QuietSoundLibraries() {
     if (auto setHandler = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
         setHandler(&SayNothing);
 }
+#endif
 
 } // namespace
 
@@ -69,7 +73,10 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open(std::string& error) {
         error = "a sound output is already open; close it before opening another";
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    // The browser's OpenAL loads no libraries and writes nothing of its own.
     QuietSoundLibraries();
+#endif
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound output could be opened (OpenAL found no playback device)";

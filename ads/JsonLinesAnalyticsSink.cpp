@@ -64,8 +64,10 @@ std::string JsonLinesAnalyticsSink::Line(const AnalyticsRecord& record, const st
     nlohmann::ordered_json line;
     line["time"] = time;
     line["event"] = record.eventName;
-    for (const auto& [key, value] : record.values)
-        std::visit([&line, &key](const auto& held) { line[key] = held; }, value);
+    for (const auto& entry : record.values) {
+        const std::string& key = entry.first;
+        std::visit([&line, &key](const auto& held) { line[key] = held; }, entry.second);
+    }
     // Text that is not UTF-8 is written with replacement characters rather than refused.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

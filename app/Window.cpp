@@ -1,5 +1,10 @@
 #include "app/Window.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+
 namespace app {
 
 namespace {
@@ -12,6 +17,30 @@ struct VideoStart {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BOWLINE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BOWLINE_LEAK_CHECKED 1
+#endif
+#endif
+
+// Under the leak checker only: the GL driver is unloaded when the display closes, and what it
+// never freed could then only be reported as an unknown module's. Kept loaded to the end, its
+// own allocations carry its name, which the checker's suppressions can tell from ours.
+void KeepGlDriverLoaded() {
+#ifdef BOWLINE_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 } // namespace
 
@@ -63,6 +92,7 @@ Window::OpenResult Window::Open(const Settings& settings) {
         return result;
     }
     SDL_GL_MakeCurrent(window, context);
+    KeepGlDriverLoaded();
     video.started = false; // the window stops the video when it closes
     result.window.reset(new Window(window, context));
     return result;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 namespace content {
 
@@ -31,24 +32,104 @@ const char* KindOf(const nlohmann::ordered_json& value) {
     }
 }
 
+// Follows the parser through the file, so that a value the parser itself refuses (a number
+// too large for any type) can still be reported at its field.
+class PathTracker {
+public:
+    bool Note(nlohmann::json::parse_event_t event, const nlohmann::ordered_json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            levels_.push_back({event == Event::array_start, {}, 0});
+            break;
+        case Event::object_end:
+        case Event::array_end:
+            if (!levels_.empty())
+                levels_.pop_back();
+            Finished();
+            break;
+        case Event::key:
+            if (!levels_.empty() && parsed.is_string())
+                levels_.back().key = parsed.get<std::string>();
+            break;
+        case Event::value:
+            Finished();
+            break;
+        }
+        return true;
+    }
+
+    /// The field being read, written as DataReader::Where writes it.
+    std::string Where() const {
+        std::string where;
+        for (const Level& level : levels_) {
+            if (level.isList)
+                where += "[" + std::to_string(level.done) + "]";
+            else
+                where += (where.empty() ? "" : ".") + level.key;
+        }
+        return where;
+    }
+
+private:
+    struct Level {
+        bool isList;
+        std::string key;
+        std::size_t done;
+    };
+    // A list counts its finished items, so the next one is the one being read.
+    void Finished() {
+        if (!levels_.empty() && levels_.back().isList)
+            ++levels_.back().done;
+    }
+    std::vector<Level> levels_;
+};
+
+// The number as it stands in the file, from the parser's "... parsing '1e999'".
+std::string QuotedToken(const std::string& message) {
+    const auto open = message.find('\'');
+    const auto close = message.rfind('\'');
+    if (open == std::string::npos || close <= open)
+        return {};
+    return message.substr(open + 1, close - open - 1);
+}
+
 } // namespace
 
 DataReader DataReader::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw DataError(file.string() + ": is a folder, not a data file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw DataError(file.string() + ": cannot be read (missing or not readable)");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad())
+        throw DataError(file.string() + ": cannot be read (a read failed)");
     return Parse(text.str(), file.string());
 }
 
 DataReader DataReader::Parse(std::string_view text, std::string fileName) {
     auto source = std::make_shared<Source>();
     source->name = std::move(fileName);
+    PathTracker path;
     try {
-        source->root = nlohmann::ordered_json::parse(text.begin(), text.end());
+        source->root = nlohmann::ordered_json::parse(
+            text.begin(), text.end(),
+            [&path](int, nlohmann::json::parse_event_t event, nlohmann::ordered_json& parsed) {
+                return path.Note(event, parsed);
+            });
     } catch (const nlohmann::json::parse_error& error) {
         // The library's message carries the line and column.
+        throw DataError(source->name + ": is not valid JSON: " + error.what());
+    } catch (const nlohmann::json::out_of_range& error) {
+        const std::string where = path.Where();
+        const std::string number = QuotedToken(error.what());
+        throw DataError(source->name + (where.empty() ? "" : ": " + where) + ": the number " +
+                        (number.empty() ? "" : number + " ") + "is too large to be read");
+    } catch (const nlohmann::json::exception& error) {
         throw DataError(source->name + ": is not valid JSON: " + error.what());
     }
     const auto* root = &source->root;
@@ -98,6 +179,16 @@ int DataReader::Int(int min, int max) const {
         "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
     if (!value_->is_number_integer())
         Fail(range);
+    // Read as a signed number, a whole number above the largest signed one would wrap round
+    // into the range.
+    if (value_->is_number_unsigned()) {
+        const auto number = value_->get<unsigned long long>();
+        if (max < 0 || number > static_cast<unsigned long long>(max))
+            Fail(range);
+        if (min > 0 && number < static_cast<unsigned long long>(min))
+            Fail(range);
+        return static_cast<int>(number);
+    }
     const auto number = value_->get<long long>();
     if (number < min || number > max)
         Fail(range);

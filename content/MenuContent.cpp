@@ -234,7 +234,6 @@ constexpr float LevelBarLeft = 185.0f;
 constexpr float LevelBarWidth = 440.0f;
 constexpr float MoneyMinWidth = 300.0f;
 constexpr float MoneyMaxWidth = 440.0f;
-constexpr float MoneyFontSize = 56.0f;
 constexpr float TopRowY = -110.0f;
 
 void AddLevelNumbers(Kel::Managers::Menu::GamePanel& panel) {

@@ -40,6 +40,13 @@ void Currency::Initialize(std::int32_t cId) {
     }
     currencyId = cId;
     currencyAmount = Data::Preferences().GetInt(PrefKey(cId), 0);
+    if (currencyAmount < 0) {
+        // Only a hand-edited save holds this; the counter never shows it as it is.
+        engine::Log::Error("Currency " + std::to_string(cId) + ": the stored amount " +
+                           std::to_string(currencyAmount) + " is below 0; it is set to 0.");
+        currencyAmount = 0;
+        SetPref();
+    }
 }
 
 void Currency::Earn(std::int32_t earningsAmount) {

@@ -15,7 +15,7 @@ class EventArgs;
 
 /// The game's currencies, the only place where an amount changes: it applies CurrencyEarned
 /// and CurrencySpent. A currency's identity everywhere is its index in `currencies`.
-class CurrencyManager : public CurrencyBalance {
+class CurrencyManager final : public CurrencyBalance {
 public:
     /// The authored currencies; the list must not change size once Initialize has run (the
     /// resetting ones are subscribed by address).

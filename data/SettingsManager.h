@@ -8,7 +8,7 @@ namespace Kel::Managers {
 
 /// The player's three switches (vibration, sound effects, music), kept in the preference
 /// store as 1 (on) or 0 (off). Vibration changes are announced as VibrationChange.
-class SettingsManager : public PlayerSwitches {
+class SettingsManager final : public PlayerSwitches {
 public:
     static constexpr std::string_view VibrationKey = "VibrationState";
     static constexpr std::string_view SoundFxKey = "SoundFxState";

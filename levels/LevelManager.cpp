@@ -12,6 +12,8 @@
 #include "levels/LevelTemplate.h"
 #include "levels/WrapIndex.h"
 
+#include <algorithm>
+
 namespace Kel::Managers {
 
 int LevelManager::LevelCount() const {
@@ -28,6 +30,13 @@ int LevelManager::LevelCount() const {
 void LevelManager::Initialize() {
     engine::PreferenceStore& preferences = engine::Runtime::Current().Preferences();
     levelId = preferences.HasKey("Level") ? preferences.GetInt("Level", 0) : 0;
+    if (levelId < 0) {
+        // Only a hand-edited save holds this; the player never sees it as it is.
+        engine::Log::Error("The stored \"Level\" " + std::to_string(levelId) +
+                           " is below 0; it is set to 0");
+        levelId = 0;
+        preferences.SetInt("Level", 0);
+    }
 
     if (preferences.HasKey("LevelList")) {
         const std::string stored = preferences.GetString("LevelList");
@@ -41,6 +50,7 @@ void LevelManager::Initialize() {
         } else {
             levelList = std::move(*parsed);
             const int levelCount = LevelCount();
+            DropMissingLevels(stored);
             if ((levelType == LevelTypes::Scene || levelType == LevelTypes::Template) &&
                 static_cast<int>(levelList.levels.size()) != levelCount && levelId < levelCount)
                 CreateLevelList();
@@ -50,6 +60,30 @@ void LevelManager::Initialize() {
         CreateLevelList();
     }
     LoadLevel();
+}
+
+void LevelManager::DropMissingLevels(const std::string& stored) {
+    const int levelCount = LevelCount();
+    if (levelCount <= 0)
+        return;
+    auto missing = [levelCount](std::int32_t entry) { return entry < 0 || entry >= levelCount; };
+    std::vector<std::int32_t>& entries = levelList.levels;
+    if (std::none_of(entries.begin(), entries.end(), missing))
+        return;
+    entries.erase(std::remove_if(entries.begin(), entries.end(), missing), entries.end());
+    if (entries.empty()) {
+        engine::Log::Error("The stored \"LevelList\" (\"" + stored +
+                           "\") names only levels that do "
+                           "not exist (there are " +
+                           std::to_string(levelCount) + "); it is created anew with every level");
+        CreateLevelList();
+        return;
+    }
+    engine::Log::Error("The stored \"LevelList\" (\"" + stored +
+                       "\") names levels that do not "
+                       "exist (there are " +
+                       std::to_string(levelCount) + "); they are left out");
+    engine::Runtime::Current().Preferences().SetString("LevelList", levelList.ToJson());
 }
 
 void LevelManager::CreateLevelList() {

@@ -51,7 +51,9 @@ public:
     int LevelCount() const;
 
     /// Reads "Level" and "LevelList" (creating or renewing the play order as needed), then
-    /// LoadLevel(). A stored play order that cannot be read is logged and created anew.
+    /// LoadLevel(). A stored play order that cannot be read is logged and created anew; a
+    /// negative "Level" becomes 0 and entries naming no level leave the order, each repair
+    /// with one line in the log.
     void Initialize();
     /// Unloads the previous level and starts loading the current one on the level loader,
     /// together with the loader's one-second removal.
@@ -65,6 +67,9 @@ public:
     static std::string NameFromPath(std::string_view buildPath);
 
 private:
+    /// Takes the entries that name no level out of the play order and stores it again;
+    /// `stored` is the text it was read from, for the log.
+    void DropMissingLevels(const std::string& stored);
     void SceneLevelLoaded();
     void TemplateLevelLoaded();
     void RaiseLevelLoaded(bool sceneMode);

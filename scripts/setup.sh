@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
-    libsdl2-dev libsdl2-ttf-dev libopenal-dev libgl-dev libgl1-mesa-dri
+    build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
+    libsdl2-dev libopenal-dev libgl-dev libgl1-mesa-dri
     libbullet-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libboost-dev
     xvfb xauth

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. With --sanitize, the same suite is built and run
-# under AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder.
+# under AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder; with
+# --clang, it is built with clang instead of GCC (in build-clang, or build-clang-sanitize).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=OFF
-dir=build
+clang=false
 for arg in "$@"; do
     case "$arg" in
-        --sanitize) sanitize=ON; dir=build-sanitize ;;
-        *) echo "test.sh: unknown option '$arg' (known: --sanitize)" >&2; exit 2 ;;
+        --sanitize) sanitize=ON ;;
+        --clang) clang=true ;;
+        *) echo "test.sh: unknown option '$arg' (known: --sanitize, --clang)" >&2; exit 2 ;;
     esac
 done
+dir=build
+if $clang; then
+    dir=build-clang
+    export CC=clang CXX=clang++
+fi
+[ "$sanitize" = ON ] && dir="$dir-sanitize"
 
 scripts/setup.sh
 jobs=$(nproc)

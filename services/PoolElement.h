@@ -31,8 +31,9 @@ public:
     /// Deactivates the object (for animation events and editor callbacks); with
     /// goBackOnDisable that returns it to its pool.
     void Deactivator();
-    /// The game is quitting: from now on deactivations send nothing back.
-    void OnApplicationQuit() { isApplicationQuitting = true; }
+    /// The game is quitting: from now on deactivations send nothing back, and the end of the
+    /// object is no loss worth a line.
+    void OnApplicationQuit() override { isApplicationQuitting = true; }
 
     /// The pool that made this element (or, for one placed by hand, the main manager's).
     PoolingManager* Pool() const;

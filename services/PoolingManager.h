@@ -89,7 +89,7 @@ public:
     /// Editor aid: takes one object of testPoolId.
     void GetTestObject();
     /// The game is quitting: every element stops returning.
-    void OnApplicationQuit();
+    void OnApplicationQuit() override;
 
     /// Idle objects waiting in the kind's queue.
     std::size_t IdleCount(Pool::PoolID poolId) const;

@@ -4,11 +4,20 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has the float format's extension but no header of extensions.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 namespace engine {
 
@@ -35,6 +44,28 @@ float SafePitch(float pitch) {
     return std::isnan(pitch) ? 1.0f : std::clamp(pitch, LowestPitch, HighestPitch);
 }
 
+#ifndef __EMSCRIPTEN__
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries write to stderr of their own accord: OpenAL Soft about every backend it
+// tries, the ALSA library about every sound card it does not find. The game says in one line
+// of its own whether it plays with sound. Whoever sets ALSOFT_LOGLEVEL gets all their lines.
+void QuietSoundLibraries() {
+    if (std::getenv("ALSOFT_LOGLEVEL"))
+        return;
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads the ALSA library by this name, so it shares this handle and the quiet
+    // error handler; the library stays loaded for the handler's sake.
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto setHandler = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&SayNothing);
+}
+#endif
+
 } // namespace
 
 std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open(std::string& error) {
@@ -42,6 +73,10 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open(std::string& error) {
         error = "a sound output is already open; close it before opening another";
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    // The browser's OpenAL loads no libraries and writes nothing of its own.
+    QuietSoundLibraries();
+#endif
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound output could be opened (OpenAL found no playback device)";

@@ -2,7 +2,7 @@
 
 namespace app {
 
-const char* const SceneShaders::LitVertex = R"(#version 330 core
+const char* const SceneShaders::LitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 clip0;
@@ -22,7 +22,7 @@ void main() {
 }
 )";
 
-const char* const SceneShaders::LitFragment = R"(#version 330 core
+const char* const SceneShaders::LitFragment = R"(
 in vec3 worldNormal;
 in vec4 tint;
 uniform vec3 towardsLight;
@@ -30,14 +30,14 @@ uniform vec3 lightColour;
 uniform vec3 ambient;
 out vec4 result;
 void main() {
-    float length = length(worldNormal);
-    vec3 normal = length > 0.0 ? worldNormal / length : vec3(0.0, 1.0, 0.0);
+    float size = length(worldNormal);
+    vec3 normal = size > 0.0 ? worldNormal / size : vec3(0.0, 1.0, 0.0);
     float diffuse = max(dot(normal, towardsLight), 0.0);
     result = vec4(tint.rgb * (ambient + lightColour * diffuse), tint.a);
 }
 )";
 
-const char* const SceneShaders::UnlitVertex = R"(#version 330 core
+const char* const SceneShaders::UnlitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
 layout(location = 2) in vec3 uvShape;
@@ -53,7 +53,7 @@ void main() {
 }
 )";
 
-const char* const SceneShaders::UnlitFragment = R"(#version 330 core
+const char* const SceneShaders::UnlitFragment = R"(
 in vec4 tint;
 in vec2 uv;
 flat in float shape;
@@ -75,7 +75,7 @@ void main() {
 }
 )";
 
-const char* const SceneShaders::GradientVertex = R"(#version 330 core
+const char* const SceneShaders::GradientVertex = R"(
 uniform vec2 span;
 out float height;
 void main() {
@@ -87,7 +87,7 @@ void main() {
 }
 )";
 
-const char* const SceneShaders::GradientFragment = R"(#version 330 core
+const char* const SceneShaders::GradientFragment = R"(
 in float height;
 uniform vec4 top;
 uniform vec4 bottom;

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
-
-struct _TTF_Font;
+#include <vector>
 
 namespace app {
 
-/// Renders strings with the UI font (DejaVu Sans, regular and bold) through SDL2_ttf and
+/// Renders strings with the UI font (DejaVu Sans, regular and bold) through stb_truetype, the
+/// same on the desktop and in the browser, and
 /// keeps each rendered string as a GL texture while it is being drawn: a string not drawn for
 /// `KeepFrames` frames is dropped, so counters that change every frame do not pile up.
 /// Glyphs are white with their coverage in alpha; the drawing tints them. Lives on one GL
@@ -36,8 +36,8 @@ public:
         int height = 0;
     };
 
-    /// Starts SDL2_ttf and checks that both fonts open; nullptr with `error` naming the font
-    /// file otherwise.
+    /// Reads both fonts; nullptr with `error` naming the font file that cannot be read or is
+    /// not a font.
     static std::unique_ptr<TextCache> Create(std::string& error);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -59,16 +59,27 @@ private:
         std::uint64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, bool>;
+    // Orders keys by their text's characters, so a lookup needs no copy of the text.
+    struct KeyOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tuple<std::string_view, int, bool>(std::get<0>(a), std::get<1>(a),
+                                                           std::get<2>(a)) <
+                   std::tuple<std::string_view, int, bool>(std::get<0>(b), std::get<1>(b),
+                                                           std::get<2>(b));
+        }
+    };
 
-    TextCache() = default;
-    _TTF_Font* Font(int pixelSize, bool bold);
+    struct Face;
+
+    TextCache();
+    const Face& FontFace(bool bold) const { return *faces_[bold ? 1 : 0]; }
     static int ClampSize(int pixelSize);
 
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
-    std::map<Key, Entry, std::less<>> pieces_;
+    std::unique_ptr<Face> faces_[2];
+    std::map<Key, Entry, KeyOrder> pieces_;
     std::uint64_t frame_ = 0;
-    bool started_ = false;
-    bool reportedFailure_ = false;
 };
 
 } // namespace app

@@ -19,7 +19,7 @@ using engine::Color;
 using engine::Image;
 using engine::Rect;
 
-constexpr const char* UiVertex = R"(#version 330 core
+constexpr const char* UiVertex = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec2 inRect;
@@ -42,7 +42,7 @@ void main() {
 
 // The radial rule is the engine's: the angle from the start direction to the point, turned
 // the fill's way and wrapped into 0..360 degrees, must be below amount × 360.
-constexpr const char* UiFragment = R"(#version 330 core
+constexpr const char* UiFragment = R"(
 in vec2 pictureUv;
 in vec2 rectPoint;
 in vec4 tint;

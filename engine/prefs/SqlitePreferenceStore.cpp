@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -38,12 +40,51 @@ std::string LeftAsIs(const fs::path& file, std::string_view what) {
     return AboutFile(file, what) + "; it has been left as it is";
 }
 
+// A file the game cannot use as a save: the player learns what to do to play on.
+std::string Unusable(const fs::path& file, std::string_view what) {
+    return LeftAsIs(file, what) + ". To start over with a new save, move " + file.string() +
+           " aside (rename it or move it to another folder) and start the game again";
+}
+
 std::string Damaged(const fs::path& file, std::string_view why) {
-    return LeftAsIs(file, "is damaged (" + std::string(why) + ")");
+    return Unusable(file, "is damaged (" + std::string(why) + ")");
 }
 
 std::string NotASave(const fs::path& file, std::string_view why) {
-    return LeftAsIs(file, "is not a Bowline save (" + std::string(why) + ")");
+    return Unusable(file, "is not a Bowline save (" + std::string(why) + ")");
+}
+
+fs::path Beside(const fs::path& file, std::string_view suffix) {
+    fs::path side = file;
+    side += std::string(suffix);
+    return side;
+}
+
+// The files SQLite may make next to a database.
+constexpr std::string_view SideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// False when the folder refuses new files (permissions, a read-only disk, an immutable
+// folder); any other doubt is left for the open itself to report.
+bool FolderTakesNewFiles(const fs::path& folder) {
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return true;
+    return errno != EACCES && errno != EPERM && errno != EROFS;
+}
+
+// A path as an SQLite file name URI, so that options can follow it.
+std::string FileUri(const fs::path& file) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 15];
+        }
+    }
+    return uri;
 }
 
 // A null pointer would bind SQL NULL instead of an empty key or string.
@@ -74,10 +115,14 @@ Statement Prepare(sqlite3* database, std::string_view sql, unsigned flags = 0) {
 // Checks the integrity and the layout of an existing file through a read-only connection, so
 // nothing is written (not even a checkpoint on close) before the file is known to be a save;
 // fills the cache with its rows. Returns the error, or an empty string when the file is good.
-std::string CheckAndLoad(const fs::path& file, Cache& cache) {
+// `unchanging` reads the file without the shared-memory file beside it, which a folder that
+// takes no new files could not hold; it is only right when no write-ahead log is waiting.
+std::string CheckAndLoad(const fs::path& file, Cache& cache, bool unchanging = false) {
     sqlite3* opened = nullptr;
-    int result = sqlite3_open_v2(file.c_str(), &opened,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+    const std::string name = unchanging ? FileUri(file) + "?immutable=1" : file.string();
+    int result = sqlite3_open_v2(
+        name.c_str(), &opened,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE | (unchanging ? SQLITE_OPEN_URI : 0), nullptr);
     Connection database(opened, &sqlite3_close);
     if (result != SQLITE_OK)
         return LeftAsIs(file, "cannot be opened (" + std::string(sqlite3_errstr(result)) + ")");
@@ -191,33 +236,87 @@ std::filesystem::path HomeFolder() {
     return {};
 }
 
+// A save in a folder that takes no new files: it can be read but never saved to, since every
+// write goes through a log file beside it. Says whether the save itself is sound.
+std::string ReadOnlyFolder(const fs::path& file, const fs::path& folder) {
+    const std::string problem =
+        "the save folder " + folder.string() + " is read-only, so the game cannot save there";
+    const std::string remedy =
+        "; make the folder writable or choose another save folder, and start the game again";
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status))
+        return problem + " (there is no save in it yet)" + remedy;
+    if (!fs::is_regular_file(status))
+        return problem + "; " + LeftAsIs(file, "is not a regular file") + remedy;
+    // A log still waiting beside the file holds part of the save, which only a writer may
+    // read back in; the file is not judged without it.
+    const auto log = fs::file_size(Beside(file, "-wal"), error);
+    if (!error && log > 0)
+        return problem + "; the save file " + file.string() +
+               " has been left as it is, with its log beside it" + remedy;
+    Cache unused;
+    if (std::string damage = CheckAndLoad(file, unused, true); !damage.empty())
+        return problem + "; " + damage;
+    return problem + "; the save file " + file.string() + " is intact and has been left as it is" +
+           remedy;
+}
+
 } // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& file) {
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
-    auto fail = [](std::string error) { return OpenResult{nullptr, std::move(error)}; };
+    // What lay beside the file before: a refusal takes away only what this attempt added.
+    std::vector<fs::path> sideFiles;
+    for (std::string_view suffix : SideSuffixes)
+        if (std::error_code ignored; !fs::exists(Beside(file, suffix), ignored))
+            sideFiles.push_back(Beside(file, suffix));
+    const fs::path lockFile = Beside(file, ".lock");
+    bool madeLock = false;
+    auto fail = [&](std::string error) {
+        // Still locked, so nothing of another running game is removed.
+        if (store->lockDescriptor_ >= 0) {
+            for (const fs::path& side : sideFiles)
+                ::unlink(side.c_str());
+            if (madeLock)
+                ::unlink(lockFile.c_str());
+        }
+        return OpenResult{nullptr, std::move(error)};
+    };
 
     std::error_code error;
-    if (const fs::path folder = file.parent_path(); !folder.empty()) {
-        fs::create_directories(folder, error);
-        if (error)
-            return fail(AboutFile(file, "cannot be created (folder " + folder.string() + ": " +
-                                            error.message() + ")"));
-    }
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    fs::create_directories(folder, error);
+    if (error)
+        return fail(AboutFile(file, "cannot be created (folder " + folder.string() + ": " +
+                                        error.message() + ")"));
+    if (!FolderTakesNewFiles(folder))
+        return fail(ReadOnlyFolder(file, folder));
 
     // The lock sits in a side file so that the database itself is not touched until this
     // program is known to be its only user; the kernel drops it when the program dies.
-    fs::path lockFile = file;
-    lockFile += ".lock";
-    store->lockDescriptor_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    store->lockDescriptor_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    madeLock = store->lockDescriptor_ >= 0;
+    if (!madeLock && errno == EEXIST)
+        store->lockDescriptor_ = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
     if (store->lockDescriptor_ < 0)
         return fail(AboutFile(file, "cannot be locked (" + lockFile.string() + ": " +
                                         std::strerror(errno) + ")"));
-    if (::flock(store->lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
+    const int lockResult = ::flock(store->lockDescriptor_, LOCK_EX | LOCK_NB);
+    const int lockError = errno;
+    // A lock file that a refused attempt removed while this one waited locks nothing.
+    struct stat held {};
+    struct stat named {};
+    const bool stillNamed = ::fstat(store->lockDescriptor_, &held) == 0 &&
+                            ::stat(lockFile.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                            held.st_dev == named.st_dev;
+    if (lockResult != 0 || !stillNamed) {
+        const int descriptor = std::exchange(store->lockDescriptor_, -1);
+        ::close(descriptor);
+        if (lockResult == 0 || lockError == EWOULDBLOCK)
             return fail(AboutFile(file, "is in use by another running Bowline; close it first"));
         return fail(AboutFile(file, "cannot be locked (" + lockFile.string() + ": " +
-                                        std::strerror(errno) + ")"));
+                                        std::strerror(lockError) + ")"));
     }
 
     const fs::file_status status = fs::status(file, error);
@@ -225,9 +324,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         return fail(LeftAsIs(file, "cannot be reached (" + error.message() + ")"));
     if (fs::exists(status)) {
         if (fs::is_directory(status))
-            return fail(LeftAsIs(file, "is a folder, not a file"));
+            return fail(Unusable(file, "is a folder, not a file"));
         if (!fs::is_regular_file(status))
-            return fail(LeftAsIs(file, "is not a regular file"));
+            return fail(Unusable(file, "is not a regular file"));
         const int probe = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (probe < 0)
             return fail(
@@ -237,8 +336,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
             return fail(std::move(problem));
     }
 
-    if (std::string problem = store->OpenDatabase(); !problem.empty())
+    if (std::string problem = store->OpenDatabase(); !problem.empty()) {
+        // Closed before its side files are taken away.
+        store->CloseDatabase();
         return fail(std::move(problem));
+    }
     return OpenResult{std::move(store), {}};
 }
 
@@ -259,13 +361,17 @@ fs::path SqlitePreferenceStore::SaveFileIn(const fs::path& folder) {
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    sqlite3_finalize(setStatement_);
-    sqlite3_finalize(deleteStatement_);
-    sqlite3_finalize(deleteAllStatement_);
-    sqlite3_close(database_);
+    CloseDatabase();
     // Released last, once the database is closed and checkpointed.
     if (lockDescriptor_ >= 0)
         ::close(lockDescriptor_);
+}
+
+void SqlitePreferenceStore::CloseDatabase() {
+    sqlite3_finalize(std::exchange(setStatement_, nullptr));
+    sqlite3_finalize(std::exchange(deleteStatement_, nullptr));
+    sqlite3_finalize(std::exchange(deleteAllStatement_, nullptr));
+    sqlite3_close(std::exchange(database_, nullptr));
 }
 
 std::string SqlitePreferenceStore::OpenDatabase() {

@@ -53,6 +53,7 @@ private:
     explicit SqlitePreferenceStore(std::filesystem::path file);
 
     std::string OpenDatabase();
+    void CloseDatabase();
     /// Runs one prepared write and resets it; a failure is logged once until writing works again.
     void Commit(sqlite3_stmt* statement);
     void ReportWriteFailure(std::string_view reason);

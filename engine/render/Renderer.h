@@ -19,7 +19,8 @@ private:
     friend class RenderRegistry;
 
     std::shared_ptr<Material> material_;
-    bool drawListed_ = false; // in the RenderRegistry
+    // In the RenderRegistry; only the registry (a friend) reads and writes it.
+    [[maybe_unused]] bool drawListed_ = false;
 };
 
 } // namespace engine

@@ -66,9 +66,14 @@ protected:
     /// components are told, enabled or not, active or not: the objects below it keep their
     /// parents. Runs after the move and before the move activates or deactivates the object.
     virtual void OnParentChanged() {}
+    /// The program is ending: sent once to every component of every loaded scene, enabled or
+    /// not, before any of them is torn down, so that the end-of-life calls that follow can
+    /// tell a shutdown from a loss during play.
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class SceneObject;
+    friend class SceneManager;
     friend class Lifecycle;
     friend class ComponentRegistry;
     friend class RoutineScheduler;

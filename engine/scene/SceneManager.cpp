@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/detail/Lifecycle.h"
 
 #include <algorithm>
@@ -179,6 +180,14 @@ void SceneManager::Remove(Scene* scene) {
 }
 
 void SceneManager::UnloadAll() {
+    // Everyone hears of the end before anyone is torn down: the order of the scenes then
+    // decides nothing about what a component sees of the others.
+    std::vector<Ref<Component>> everyone;
+    for (Component* component : FindAll<Component>(true))
+        everyone.emplace_back(component);
+    for (const Ref<Component>& handle : everyone)
+        if (Component* component = handle.Get())
+            GuardedCall(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
     while (!scenes_.empty())
         Remove(scenes_.back().get());
     pending_.clear();

@@ -79,7 +79,8 @@ public:
 
     /// Completes the asynchronous operations that are due; the runtime calls it once a frame.
     void CompleteOperations(std::uint64_t frame);
-    /// Ends every scene (their objects get their end-of-life calls); used at shutdown.
+    /// Ends every scene at shutdown: every component hears OnApplicationQuit first, then the
+    /// objects get their end-of-life calls.
     void UnloadAll();
 
 private:

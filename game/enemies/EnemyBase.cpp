@@ -152,7 +152,7 @@ void EnemyBase::DeadTargetArcher() {
         return; // stranded at the attack line: no living archer is left
     const engine::Vector3 here = GetTransform().Position();
     const engine::Vector3 target = block->GetTransform().Position();
-    const engine::Vector3 look(target.x - here.x, 0.0f, target.z - here.z);
+    const engine::Vector3 look{target.x - here.x, 0.0f, target.z - here.z};
     rotateTween =
         engine::Tweens::Rotate(GetTransform(), engine::Quaternion::LookRotation(look), TurnTime)
             .SetEase(engine::Ease::InOutSine);
@@ -342,7 +342,7 @@ void EnemyBase::ExplosionDead(engine::Vector3 targetExplosionPoint) {
     if (!MeshParent)
         return;
     const engine::Vector3 root = GetTransform().Position();
-    engine::Vector3 away(targetExplosionPoint.x - root.x, 0.0f, targetExplosionPoint.z - root.z);
+    engine::Vector3 away{targetExplosionPoint.x - root.x, 0.0f, targetExplosionPoint.z - root.z};
     away = away.Magnitude() > 1e-5f ? away.Normalized() : engine::Vector3::Zero();
     jumpTween = engine::Tweens::Move(*MeshParent, root - away * KnockBackDistance, KnockBackTime)
                     .SetEase(engine::Ease::OutSine);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -108,6 +109,22 @@ TEST_F(ProgramTest, WithoutAdsTheConsentIsRefusedAndNoAdIsLoaded) {
     EXPECT_EQ(run.err, "");
 }
 
+// A start says what the player needs to hear and nothing twice: no pooled object is lost
+// when the program ends, and no line comes again.
+TEST_F(ProgramTest, AHeadlessStartLogsNoNoise) {
+    const ProgramRun run =
+        Run({"--headless", "--bot", "--frames", "3", "--seed", "6", "--save-dir", saveDir.string()},
+            {{"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out + run.err);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("element Destroyed"), std::string::npos) << line;
+        EXPECT_TRUE(seen.insert(line).second) << "said again: " << line;
+    }
+    EXPECT_FALSE(seen.empty()) << "the start announces the new play order";
+}
+
 TEST_F(ProgramTest, ASaveFileInUseIsReportedAndLeftAlone) {
     const std::filesystem::path file = engine::SqlitePreferenceStore::SaveFileIn(saveDir);
     auto held = engine::SqlitePreferenceStore::Open(file);
@@ -145,16 +162,33 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
+// The sound libraries' own chatter (every backend tried, every sound card missing) stays off
+// the terminal; the program says in one line of its own whether it plays with sound.
+TEST_F(ProgramTest, AWindowStartLeavesTheSoundLibrariesQuiet) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    // Under the sanitizers the leak checker lists the suppressions it used; that is its own say.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const ProgramRun run = Run(
+        {"--size", "270x480", "--frames", "3", "--save-dir", saveDir.string()},
+        {{"ALSOFT_LOGLEVEL", std::nullopt},
+         {"LSAN_OPTIONS", std::string(leakOptions ? leakOptions : "") + ":print_suppressions=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.err);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("bowline: ")) << "not the program's own: " << line;
+        EXPECT_TRUE(seen.insert(line).second) << "said again: " << line;
+    }
+}
+
 TEST_F(ProgramTest, WindowRunSavesAScreenshotOfItsLastFrame) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display; run under xvfb-run";
     const std::filesystem::path shot = folder / "last frame.png";
-    // The GL driver is unloaded when the program closes its display, and what it never freed
-    // can then only be reported as an unknown module's; this process, which keeps the driver
-    // loaded, checks the window code for leaks instead.
+    // Under the sanitizers this run is checked for leaks too, the GL driver's included.
     const ProgramRun run = Run({"--size", "270x480", "--frames", "3", "--mute", "--screenshot",
-                                shot.string(), "--save-dir", saveDir.string()},
-                               {{"ASAN_OPTIONS", "detect_leaks=0"}});
+                                shot.string(), "--save-dir", saveDir.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);

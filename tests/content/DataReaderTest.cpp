@@ -1,6 +1,13 @@
 #include "content/DataReader.h"
 
+#include "content/GameSettingsLoader.h"
+#include "tests/engine/prefs/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace content {
 namespace {
@@ -54,6 +61,66 @@ TEST(DataReaderTest, EveryComplaintNamesFileFieldAndExpectation) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorOf(c.read), c.message);
+}
+
+// A number too large for its field, wherever it stands, is reported at its field. The parser
+// itself refuses numbers beyond any type; those still name the field they stood in.
+struct LargeNumberCase {
+    const char* name;
+    std::string text;
+    std::function<void(const DataReader&)> read;
+    std::string message;
+};
+
+void PrintTo(const LargeNumberCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class LargeNumberTest : public ::testing::TestWithParam<LargeNumberCase> {};
+
+TEST_P(LargeNumberTest, IsReportedWithFileAndField) {
+    const LargeNumberCase& c = GetParam();
+    EXPECT_EQ(ErrorOf([&] { c.read(DataReader::Parse(c.text, "pools.json")); }), c.message);
+}
+
+const LargeNumberCase kLargeNumbers[] = {
+    {"DecimalInAWholeNumberField", R"({"pools": [{"count": 1e12}]})",
+     [](const DataReader& file) { file["pools"].Array().at(0)["count"].Int(0, 1000); },
+     "pools.json: pools[0].count: expected a whole number from 0 to 1000, found a decimal number "
+     "1000000000000.0"},
+    {"WholeNumberBeyondAnInt", R"({"pools": [{"count": 99999999999}]})",
+     [](const DataReader& file) { file["pools"].Array().at(0)["count"].Int(); },
+     "pools.json: pools[0].count: expected a whole number from -2147483648 to 2147483647, found "
+     "a whole number 99999999999"},
+    {"LargestUnsignedDoesNotWrapToMinusOne", R"({"count": 18446744073709551615})",
+     [](const DataReader& file) { file["count"].Int(-5, 5); },
+     "pools.json: count: expected a whole number from -5 to 5, found a whole number "
+     "18446744073709551615"},
+    {"BeyondAnyNumberInAList", R"({"pools": [{"sizes": [1, 2, 1e999]}]})", [](const DataReader&) {},
+     "pools.json: pools[0].sizes[2]: the number 1e999 is too large to be read"},
+    {"BeyondAnyNumberAfterAnObject", R"({"pools": [{"a": 1}, {"b": {"c": 2}, "scale": -4e400}]})",
+     [](const DataReader&) {},
+     "pools.json: pools[1].scale: the number -4e400 is too large to be read"},
+    {"BeyondAnyNumberAsTheWholeFile", "1e999", [](const DataReader&) {},
+     "pools.json: the number 1e999 is too large to be read"},
+    {"DecimalBeyondAFloat", R"({"speed": 1e300})",
+     [](const DataReader& file) { file["speed"].Float(); },
+     "pools.json: speed: expected a number from -3.40282e+38 to 3.40282e+38, found a decimal "
+     "number 1e+300"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Numbers, LargeNumberTest, ::testing::ValuesIn(kLargeNumbers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataReaderTest, AFolderInPlaceOfAFileSaysSo) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "game_settings.json";
+    std::filesystem::create_directory(file);
+    std::ofstream(file / "inside.txt") << "kept";
+    EXPECT_EQ(ErrorOf([&] { DataReader::Load(file); }),
+              file.string() + ": is a folder, not a data file");
+    EXPECT_EQ(ErrorOf([&] { LoadGameSettingsFile(file); }),
+              file.string() + ": is a folder, not a data file");
 }
 
 TEST(DataReaderTest, BrokenOrMissingFilesAreReportedByName) {

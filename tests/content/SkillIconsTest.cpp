@@ -1,5 +1,6 @@
 #include "content/SkillIcons.h"
 
+#include "engine/render/PixelHash.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,7 @@
 namespace content {
 namespace {
 
-/// FNV-1a over the bits of every pixel: any change in any channel of any pixel shows.
-std::uint64_t PixelHash(const engine::Texture& texture) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const engine::Color& pixel : texture.Pixels())
-        for (float channel : {pixel.r, pixel.g, pixel.b, pixel.a}) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &channel, sizeof bits);
-            for (int byte = 0; byte < 4; ++byte) {
-                hash ^= (bits >> (8 * byte)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
-        }
-    return hash;
-}
+using engine::testing::PixelHash;
 
 // The pictures as they were first painted: a faster painter must give the same bits.
 TEST(SkillIconsTest, EveryIconIsPaintedOnFirstUseExactlyAsDrawn) {

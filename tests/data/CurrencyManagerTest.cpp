@@ -55,6 +55,7 @@ protected:
         main->SetAssetManager(std::make_shared<AssetManager>());
         main->SetCurrencyManager(currencies);
         main->Initialize();
+        startErrors = log.Errors();
         log.Clear();
     }
     std::int32_t Amount(std::size_t id) const { return currencies->currencies[id].currencyAmount; }
@@ -64,6 +65,7 @@ protected:
     void LevelLoaded() { main->EventManager()->InvokeEvent(EventTypes::LevelLoaded, nullptr); }
 
     engine::LogCapture log;
+    std::vector<std::string> startErrors;
     engine::Runtime runtime;
     std::shared_ptr<CurrencyManager> currencies = std::make_shared<CurrencyManager>();
     MainManager* main = nullptr;
@@ -83,6 +85,21 @@ TEST_F(CurrencyManagerTest, SavedAmountsComeBackExceptForResettingCurrencies) {
     Start();
     EXPECT_EQ(Amount(0), 240);
     EXPECT_EQ(Amount(1), 5) << "a resetting currency's key is never read back";
+}
+
+// Only a hand-edited save holds a negative amount; it is mended once, said once, and the
+// counter never shows it.
+TEST_F(CurrencyManagerTest, ANegativeSavedAmountIsRepairedToZeroWithOneLine) {
+    Data::Preferences().SetInt("Currency0", -50);
+    Start();
+    EXPECT_EQ(Amount(0), 0);
+    EXPECT_EQ(Saved(0), 0);
+    std::vector<std::string> aboutMoney;
+    for (const std::string& line : startErrors)
+        if (line.find("Currency 0") != std::string::npos)
+            aboutMoney.push_back(line);
+    EXPECT_EQ(aboutMoney, (std::vector<std::string>{
+                              "Currency 0: the stored amount -50 is below 0; it is set to 0."}));
 }
 
 TEST_F(CurrencyManagerTest, EarningAndSpendingThroughTheBusAreSavedAtOnce) {

@@ -56,6 +56,8 @@ TEST_F(LevelManagerTest, FreshInstallCreatesThePlayOrderOfEveryLevel) {
 
 TEST_F(LevelManagerTest, AStoredOrderOfTheWrongLengthIsRenewedOnlyDuringTheFirstPass) {
     const std::vector<std::int32_t> loopOrder = {5, 3, 9, 4, 7, 6, 8, 2, 11, 10};
+    // Of ten levels, every one named (an order naming levels that do not exist is mended).
+    const std::vector<std::int32_t> sameLengthOrder = {5, 3, 9, 4, 7, 6, 8, 2, 1, 0};
     const struct {
         const char* what;
         int levelCount;
@@ -67,7 +69,7 @@ TEST_F(LevelManagerTest, AStoredOrderOfTheWrongLengthIsRenewedOnlyDuringTheFirst
         {"levels were added, already in the loop", 12, 14, loopOrder, loopOrder},
         {"the last first-pass level", 12, 11, loopOrder, Range(12)},
         {"the first loop level", 12, 12, loopOrder, loopOrder},
-        {"same length", 10, 4, loopOrder, loopOrder},
+        {"same length", 10, 4, sameLengthOrder, sameLengthOrder},
         {"levels were removed, still in the first pass", 8, 3, loopOrder, Range(8)},
     };
     for (const auto& c : cases) {
@@ -94,6 +96,65 @@ TEST_F(LevelManagerTest, ADamagedStoredOrderIsReportedAndCreatedAnew) {
         manager.Initialize();
         EXPECT_TRUE(log.Contains(damaged, engine::LogLevel::Error));
         EXPECT_EQ(StoredLevels(), Range(5));
+    }
+}
+
+// Hand-edited progress is mended to the nearest value the game can play, each mended value
+// with one line in the log, and stored so; nothing shows the edited value.
+TEST_F(LevelManagerTest, OutOfRangeProgressIsRepairedWithOneLineEach) {
+    const struct {
+        const char* what;
+        int level;
+        std::vector<std::int32_t> stored;
+        int expectedLevel;
+        std::vector<std::int32_t> expected;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a negative level",
+         -3,
+         Range(5),
+         0,
+         Range(5),
+         {"The stored \"Level\" -3 is below 0; it is set to 0"}},
+        {"a loop naming levels that do not exist",
+         7,
+         {2, 9, 3, -1, 4},
+         7,
+         {2, 3, 4},
+         {"The stored \"LevelList\" (\"{\"levels\":[2,9,3,-1,4]}\") names levels that do not "
+          "exist (there are 5); they are left out"}},
+        {"a loop naming no level that exists",
+         7,
+         {7, 8},
+         7,
+         Range(5),
+         {"The stored \"LevelList\" (\"{\"levels\":[7,8]}\") names only levels that do not "
+          "exist (there are 5); it is created anew with every level"}},
+        {"both at once",
+         -1,
+         {1, 12},
+         0,
+         Range(5),
+         {"The stored \"Level\" -1 is below 0; it is set to 0",
+          "The stored \"LevelList\" (\"{\"levels\":[1,12]}\") names levels that do not exist "
+          "(there are 5); they are left out"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        preferences.SetInt("Level", c.level);
+        preferences.SetString("LevelList", LevelList{c.stored}.ToJson());
+        LevelManager manager = SceneLevels(5);
+        engine::LogCapture log;
+        manager.Initialize();
+        EXPECT_EQ(manager.LevelId(), c.expectedLevel);
+        EXPECT_EQ(preferences.GetInt("Level", -100), c.expectedLevel);
+        EXPECT_EQ(manager.levelList.levels, c.expected);
+        EXPECT_EQ(StoredLevels(), c.expected);
+        std::vector<std::string> repairs;
+        for (const std::string& line : log.Errors())
+            if (line.starts_with("The stored"))
+                repairs.push_back(line);
+        EXPECT_EQ(repairs, c.lines);
     }
 }
 

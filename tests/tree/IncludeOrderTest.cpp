@@ -23,7 +23,8 @@ std::optional<int> LayerOf(std::string_view folder) {
         return 1;
     if (folder == "content")
         return 2;
-    if (folder == "app")
+    // The desktop program and the browser's are peers on top.
+    if (folder == "app" || folder == "web")
         return 3;
     return std::nullopt;
 }
@@ -106,6 +107,10 @@ const IncludeCase includeCases[] = {
     {"GameCodeReachingContent", "levels/LevelManager.cpp", "content/LevelData.h", false},
     {"ContentReachingTheProgram", "content/Stage.cpp", "app/Window.h", false},
     {"ProgramOnEverything", "app/Main.cpp", "content/GameScenes.h", true},
+    {"BrowserProgramOnTheRenderer", "web/WebMain.cpp", "app/render/GlRenderer.h", true},
+    {"BrowserProgramOnContent", "web/WebMain.cpp", "content/GameScenes.h", true},
+    {"ContentReachingTheBrowser", "content/Stage.cpp", "web/WebMain.cpp", false},
+    {"GameCodeReachingTheBrowser", "ui/GamePanel.cpp", "web/WebMain.cpp", false},
     {"GameCodeReachingEngineDetail", "game/x/A.cpp", "engine/tweens/detail/TweenRecord.h", false},
     {"ProgramReachingEngineDetail", "app/A.cpp", "engine/runtime/detail/Registry.h", false},
     {"EngineOnItsOwnDetail", "engine/tweens/Tween.cpp", "engine/tweens/detail/TweenRecord.h", true},
@@ -163,7 +168,7 @@ TEST(IncludeOrderTest, EveryIncludeOfTheTreePointsDown) {
     std::vector<std::string> faults;
     int files = 0;
     for (const char* folder : {"engine", "core", "data", "services", "input", "presentation", "ads",
-                               "levels", "game", "ui", "content", "app"}) {
+                               "levels", "game", "ui", "content", "app", "web"}) {
         if (!fs::is_directory(top / folder))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(top / folder)) {

@@ -43,7 +43,7 @@ void TriggerContacts::FindTriggerOverlaps(btBroadphasePair& pair, const Record& 
     // that was worked out: while neither side has moved since, the answer stands.
     const bool keepable = sizeof(std::uintptr_t) >= 8 && (!body || other.body->solids.size() <= 32);
     const auto cached = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
-    const auto cachedAt = static_cast<std::uint32_t>(cached >> 32);
+    const auto cachedAt = static_cast<std::uint32_t>(static_cast<std::uint64_t>(cached) >> 32);
     if (keepable && cachedAt != 0 && single.movedAt < cachedAt && other.movedAt < cachedAt) {
         for (auto bits = static_cast<std::uint32_t>(cached); bits != 0; bits &= bits - 1)
             AddOverlap(trigger,

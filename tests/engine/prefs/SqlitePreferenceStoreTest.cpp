@@ -6,11 +6,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <linux/fs.h>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -259,16 +262,23 @@ const DamageCase kDamageCases[] = {
      "is damaged (the value of \"Level\" is not readable)"},
 };
 
+// The end of every message about a save the game cannot use: what to do to play on.
+std::string MoveAside(const fs::path& file) {
+    return ". To start over with a new save, move " + file.string() +
+           " aside (rename it or move it to another folder) and start the game again";
+}
+
 TEST_P(DamagedSaveTest, IsReportedWithItsPathAndLeftAsItIs) {
     const DamageCase& damage = GetParam();
     ASSERT_NO_FATAL_FAILURE(damage.make(SaveFile()));
-    const std::string before = Snapshot(SaveFile());
+    // The whole folder: a refusal adds nothing beside the file either (no log, no lock).
+    const std::string before = Snapshot(folder_.Path());
 
     auto opened = SqlitePreferenceStore::Open(SaveFile());
     EXPECT_FALSE(opened);
     EXPECT_EQ(opened.error, "the save file " + SaveFile().string() + " " + damage.problem +
-                                "; it has been left as it is");
-    EXPECT_EQ(Snapshot(SaveFile()), before);
+                                "; it has been left as it is" + MoveAside(SaveFile()));
+    EXPECT_TRUE(Snapshot(folder_.Path()) == before) << "the folder changed";
 
     // Once the player moves the damaged save aside, the same run can start a new one.
     fs::rename(SaveFile(), folder_.Path() / "damaged");
@@ -313,6 +323,113 @@ INSTANTIATE_TEST_SUITE_P(Permissions, SavePermissionTest,
                                            PermissionCase{"ReadOnly", fs::perms::owner_read,
                                                           "cannot be written (it is read-only)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Makes a folder refuse new files while it lives: by its permissions, or for root, whom
+// permissions do not bind, by the file system's immutable flag.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+        if (geteuid() != 0) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        } else if (const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+                   descriptor >= 0) {
+            int flags = 0;
+            if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                immutable_ = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            ::close(descriptor);
+        }
+        const fs::path probe = folder / "probe";
+        holds_ = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644) < 0;
+        if (!holds_)
+            fs::remove(probe);
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) {
+            const int descriptor = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(descriptor);
+        }
+        fs::permissions(folder_, fs::perms::owner_all);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool Holds() const { return holds_; }
+
+private:
+    fs::path folder_;
+    bool immutable_ = false;
+    bool holds_ = false;
+};
+
+struct ReadOnlyFolderCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    // What is said of the save after the folder's problem, ending with what to do.
+    std::string verdict;
+    bool intact = false;
+};
+
+void PrintTo(const ReadOnlyFolderCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+const std::string kFolderRemedy =
+    "; make the folder writable or choose another save folder, and start the game again";
+
+class ReadOnlyFolderTest : public SqlitePreferenceStoreTest,
+                           public ::testing::WithParamInterface<ReadOnlyFolderCase> {};
+
+// A folder that takes no new files is no damage of the save: the message says which of the two
+// is at fault, and the save (and everything beside it) stays as it was.
+TEST_P(ReadOnlyFolderTest, SaysTheFolderIsReadOnlyAndLeavesTheSaveAlone) {
+    const ReadOnlyFolderCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.make(SaveFile()));
+    std::string verdict = c.verdict;
+    for (std::size_t at; (at = verdict.find("FILE")) != std::string::npos;)
+        verdict.replace(at, 4, SaveFile().string());
+    const std::string before = Snapshot(folder_.Path());
+    {
+        ReadOnlyFolder readOnly(folder_.Path());
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "this file system cannot make a folder read-only here";
+        auto opened = SqlitePreferenceStore::Open(SaveFile());
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(opened.error, "the save folder " + folder_.Path().string() +
+                                    " is read-only, so the game cannot save there" + verdict);
+    }
+    EXPECT_TRUE(Snapshot(folder_.Path()) == before) << "the folder changed";
+    if (c.intact) {
+        auto reopened = OpenOrFail(SaveFile());
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetInt("Level"), 12) << "the save was intact, as the message said";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ReadOnlyFolderTest,
+    ::testing::Values(
+        ReadOnlyFolderCase{
+            "IntactSave", [](const fs::path& file) { MakeSave(file); },
+            "; the save file FILE is intact and has been left as it is" + kFolderRemedy, true},
+        ReadOnlyFolderCase{"NoSaveYet", [](const fs::path&) {},
+                           " (there is no save in it yet)" + kFolderRemedy},
+        ReadOnlyFolderCase{"DamagedSave",
+                           [](const fs::path& file) {
+                               MakeSave(file);
+                               fs::resize_file(file, fs::file_size(file) / 2);
+                           },
+                           "; the save file FILE is damaged (database disk image is malformed); it "
+                           "has been left as it is. To start over with a new save, move FILE "
+                           "aside (rename it or move it to another folder) and start the game "
+                           "again"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferenceStoreTest, AFolderThatCannotBeMadeIsReported) {
     WriteFile(folder_.Path() / "saves", "a file where the folder should be");

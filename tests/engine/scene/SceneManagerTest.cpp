@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 using engine::testing::Recorder;
 using Journal = std::vector<std::string>;
 
@@ -144,6 +148,62 @@ TEST_F(SceneManagerTest, ASceneCanUnloadItselfFromItsOwnComponent) {
     recorder->onFrame = [&] { scenes.Unload("Level 1"); };
     runtime.Step(0.02f);
     EXPECT_EQ(scenes.Find("Level 1"), nullptr);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// Notes the end of the program and its own end.
+class QuitWitness : public Component {
+public:
+    QuitWitness(Journal& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+
+protected:
+    void OnApplicationQuit() override { journal_.push_back(label_ + ".quit"); }
+    void OnDestroy() override { journal_.push_back(label_ + ".destroy"); }
+
+private:
+    Journal& journal_;
+    std::string label_;
+};
+
+// At shutdown every component of every scene, whatever its state, hears that the program is
+// ending before any of them is torn down: an end-of-life call can tell a shutdown from a
+// loss during play, whichever scene goes first.
+TEST(SceneManagerQuitTest, EveryComponentHearsOfTheEndBeforeAnyIsTornDown) {
+    Journal journal;
+    {
+        Runtime runtime;
+        SceneManager& scenes = runtime.Scenes();
+        scenes.Register("scenes/Manager.scene", [&journal](Scene& scene) {
+            scene.CreateObject("manager")->AddComponent<QuitWitness>(journal, "manager");
+        });
+        scenes.Register("levels/Level.scene", [&journal](Scene& scene) {
+            SceneObject* level = scene.CreateObject("level");
+            level->AddComponent<QuitWitness>(journal, "level");
+            SceneObject* hidden = CreateObject("hidden", &level->GetTransform());
+            hidden->AddComponent<QuitWitness>(journal, "hidden");
+            hidden->SetActive(false);
+            level->AddComponent<QuitWitness>(journal, "disabled")->SetEnabled(false);
+        });
+        scenes.Load("Manager", LoadMode::Single);
+        scenes.Load("Level", LoadMode::Additive);
+        runtime.Step(0.02f);
+        ASSERT_TRUE(journal.empty());
+    }
+    ASSERT_GE(journal.size(), 4u);
+    const Journal quits(journal.begin(), journal.begin() + 4);
+    EXPECT_EQ(
+        std::set<std::string>(quits.begin(), quits.end()),
+        (std::set<std::string>{"manager.quit", "level.quit", "hidden.quit", "disabled.quit"}));
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                            [](const std::string& line) { return line.ends_with(".quit"); }),
+              4);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "level.destroy"), journal.end());
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+// Plays the web build in headless Chromium through the DevTools protocol (over a pipe, so
+// nothing but Node and Chromium is needed): the page loads and draws the field and the HUD,
+// the first touch starts the level, a hold and release fires a volley, the bot plays a level
+// in the page, a reload keeps "Level" and the money, a second tab is refused, and a damaged
+// save is reported and kept.
+//   node tests/web/page-test.mjs URL OUTDIR
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+
+const [url, outDir] = process.argv.slice(2);
+if (!url || !outDir) {
+  console.error('usage: page-test.mjs URL OUTDIR');
+  process.exit(2);
+}
+const profile = mkdtempSync(join(tmpdir(), 'bowline-web-'));
+const flags = ['--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+  '--no-first-run', '--no-default-browser-check', '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=user-gesture-required',
+  '--window-size=390,844'];
+// Chromium refuses to run as root inside its sandbox; only then is it turned off.
+if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+const browser = spawn('chromium', [...flags, 'about:blank'],
+  { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+browser.stderr.on('data', () => {});
+
+let nextId = 1;
+const waiting = new Map();
+let buffered = '';
+browser.stdio[4].on('data', (chunk) => {
+  buffered += chunk.toString('utf8');
+  let end;
+  while ((end = buffered.indexOf('\0')) >= 0) {
+    const message = JSON.parse(buffered.slice(0, end));
+    buffered = buffered.slice(end + 1);
+    const pending = message.id && waiting.get(message.id);
+    if (!pending) continue;
+    waiting.delete(message.id);
+    if (message.error) pending.reject(new Error(`${pending.method}: ${message.error.message}`));
+    else pending.resolve(message.result);
+  }
+});
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+async function openTab(address) {
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  const tab = {
+    targetId,
+    send: (method, params) => send(method, params, sessionId),
+    async eval(expression) {
+      const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+      if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+      return r.result.value;
+    },
+    async until(expression, seconds, what) {
+      const end = Date.now() + seconds * 1000;
+      for (;;) {
+        const value = await this.eval(expression).catch(() => undefined);
+        if (value) return value;
+        if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+        await sleep(100);
+      }
+    },
+    probe() { return this.eval("window.Module && Module.ccall ? JSON.parse(Module.ccall('bowline_probe','string',[],[])) : null"); },
+    async load(address) {
+      await this.send('Page.navigate', { url: address });
+      return this.until('window.bowline && (window.bowline.firstFrame || window.bowline.problem) && window.bowline',
+                        120, 'the first frame');
+    },
+    touch(type, x, y) {
+      return this.send('Input.dispatchTouchEvent',
+                       { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    },
+  };
+  await tab.send('Page.enable');
+  await tab.send('Runtime.enable');
+  // A phone: 390×844 points at two pixels a point, touch only.
+  await tab.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
+  await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  if (address) await tab.load(address);
+  return tab;
+}
+
+// The screenshot's pixels: an 8-bit RGB or RGBA PNG, as Chromium writes it.
+function decodePng(bytes) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (pos < bytes.length) {
+    const length = bytes.readUInt32BE(pos);
+    const type = bytes.toString('latin1', pos + 4, pos + 8);
+    const body = bytes.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : body[9] === 2 ? 3 : 0;
+      if (body[8] !== 8 || !channels) throw new Error('unexpected PNG format');
+    } else if (type === 'IDAT') data.push(body);
+    pos += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a; else if (filter === 2) add = b; else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) line.copy(out, (y * width + x) * 3, x * channels, x * channels + 3);
+    previous = line;
+  }
+  return { width, height, at: (x, y) => out.subarray((y * width + x) * 3, (y * width + x) * 3 + 3) };
+}
+async function screenshot(tab, name) {
+  const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
+  const bytes = Buffer.from(data, 'base64');
+  writeFileSync(join(outDir, name), bytes);
+  return decodePng(bytes);
+}
+// Pixels of a band of the picture near a colour, and the number of distinct colours there.
+function band(image, top, bottom, colour, tolerance) {
+  let near = 0; const colours = new Set();
+  for (let y = Math.floor(image.height * top); y < Math.floor(image.height * bottom); y += 2)
+    for (let x = 0; x < image.width; x += 2) {
+      const p = image.at(x, y);
+      colours.add((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+      if (Math.abs(p[0] - colour[0]) <= tolerance && Math.abs(p[1] - colour[1]) <= tolerance &&
+          Math.abs(p[2] - colour[2]) <= tolerance) ++near;
+    }
+  return { near, colours: colours.size };
+}
+
+const figures = {};
+try {
+  await send('Target.setDiscoverTargets', { discover: false });
+  const tab = await openTab();
+  const loaded = await tab.load(url);
+  check(!loaded.problem, `the page starts the game${loaded.problem ? ': ' + loaded.problem : ''}`);
+  figures.firstFrameMs = Math.round(loaded.firstFrame);
+  // The loader scene and the circle transition take their second.
+  await tab.until("(() => { const p = JSON.parse(Module.ccall('bowline_probe','string',[],[])); return p.frames > 90; })()", 60, '90 frames');
+  await sleep(1500);
+  let state = await tab.probe();
+  check(state.width === 780 && state.height === 1688, `the canvas has the phone's pixels (${state.width}x${state.height})`);
+  const first = await screenshot(tab, 'first-frame.png');
+  const hud = band(first, 0.0, 0.15, [255, 199, 56], 40);
+  const field = band(first, 0.3, 0.9, [0, 0, 0], 0);
+  const white = band(first, 0.0, 0.15, [255, 255, 255], 30);
+  check(hud.near > 50, `the HUD's level disc is drawn (${hud.near} gold pixels at the top)`);
+  check(white.near > 50, `the HUD's text is written (${white.near} white pixels at the top)`);
+  check(field.colours > 40, `the field is drawn (${field.colours} colours in the middle)`);
+
+  // Frame time while the level waits for its first touch.
+  const before = await tab.probe(); const t0 = Date.now();
+  await sleep(3000);
+  const after = await tab.probe();
+  figures.frameMs = Math.round((Date.now() - t0) / Math.max(1, after.frames - before.frames) * 10) / 10;
+
+  // The first touch starts the level; a hold aims and its release fires.
+  await tab.touch('touchStart', 195, 560); await sleep(80); await tab.touch('touchEnd');
+  await sleep(1000);
+  await tab.touch('touchStart', 195, 560);
+  await sleep(1200);
+  state = await tab.probe();
+  check(state.arrows === 0, `nothing flies while the hold aims (${state.arrows} arrows)`);
+  await screenshot(tab, 'aiming.png');
+  await tab.touch('touchEnd');
+  const flying = await tab.until("(() => { const p = JSON.parse(Module.ccall('bowline_probe','string',[],[])); return p.arrows > 0 && p; })()", 5, 'arrows')
+    .catch(() => null);
+  check(!!flying, `the release fires a volley (${flying ? flying.arrows : 0} arrows)`);
+  await screenshot(tab, 'volley.png');
+
+  // The bot plays in the page until it has won a level.
+  const botted = await tab.load(url + '?bot');
+  check(!botted.problem, 'the page starts with the bot');
+  const won = await tab.until("(() => { const p = JSON.parse(Module.ccall('bowline_probe','string',[],[])); return p.level >= 1 && p; })()", 400, 'the bot to win a level')
+    .catch((e) => { console.log(String(e)); return null; });
+  check(!!won, `the bot wins a level in the page (Level ${won ? won.level : '?'})`);
+  // Stopped, so that nothing changes between the reading and the reload.
+  await tab.eval('Module.pauseMainLoop(), true');
+  const saved = await tab.probe();
+  await tab.until('!Module.saveBusy()', 10, 'the save to be written back');
+  const reloaded = await tab.load(url);
+  check(!reloaded.problem, 'the page starts again after the reload');
+  const kept = await tab.probe();
+  check(saved.level >= 1 && kept.level === saved.level, `a reload keeps "Level" (${saved.level} -> ${kept.level})`);
+  check(saved.money > 0 && kept.money === saved.money, `a reload keeps the money (${saved.money} -> ${kept.money})`);
+
+  // Only one tab plays on the save.
+  const secondTab = await openTab();
+  const second = await secondTab.load(url);
+  check(second.problem && /already open/.test(second.problem), `a second tab is refused (${second.problem || 'it started'})`);
+  await send('Target.closeTarget', { targetId: secondTab.targetId });
+
+  // A damaged save gets a message and is kept as it is.
+  await tab.eval("Module.pauseMainLoop(), FS.unlink('/save/prefs.db-wal'), FS.writeFile('/save/prefs.db', 'damaged '.repeat(512)), true");
+  await tab.until('!Module.saveBusy()', 10, 'the damaged save to be written');
+  const damaged = await tab.load(url);
+  check(damaged.problem && /prefs\.db/.test(damaged.problem), `a damaged save is reported (${damaged.problem || 'the game started'})`);
+  const left = await tab.eval("new TextDecoder().decode(FS.readFile('/save/prefs.db'))");
+  check(left === 'damaged '.repeat(512), 'the damaged save is left as it was');
+} catch (error) {
+  check(false, String(error && error.stack || error));
+} finally {
+  browser.kill();
+  await sleep(300);
+  rmSync(profile, { recursive: true, force: true });
+}
+writeFileSync(join(outDir, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+console.log(`first frame ${figures.firstFrameMs} ms after the page started; ${figures.frameMs} ms a frame`);
+if (failures.length) {
+  console.log(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log('the page passed');

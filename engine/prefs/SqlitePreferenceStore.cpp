@@ -62,6 +62,11 @@ fs::path Beside(const fs::path& file, std::string_view suffix) {
 
 // The files SQLite may make next to a database.
 constexpr std::string_view SideSuffixes[] = {"-wal", "-shm", "-journal"};
+// A new save is built under this name beside the save and then renamed into place.
+constexpr std::string_view BuildingSuffix = ".new";
+
+constexpr const char* CreateTable = "CREATE TABLE IF NOT EXISTS preferences("
+                                    "key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
 
 // False when the folder refuses new files (permissions, a read-only disk, an immutable
 // folder); any other doubt is left for the open itself to report.
@@ -262,6 +267,63 @@ std::string ReadOnlyFolder(const fs::path& file, const fs::path& folder) {
            remedy;
 }
 
+// Makes the empty save (its table, in write-ahead-log mode) whole under a side name, syncs it
+// once and renames it into place, then syncs the folder: a crash or a power cut leaves either no
+// save or a complete one, for two syncs where a journal would take four. Returns the error.
+std::string CreateNewSave(const fs::path& file, const fs::path& folder) {
+    const fs::path building = Beside(file, BuildingSuffix);
+    auto failure = [&](std::string_view step, std::string_view why) {
+        ::unlink(building.c_str());
+        return AboutFile(file,
+                         "cannot be created (" + std::string(step) + ": " + std::string(why) + ")");
+    };
+    // What an interrupted first start left behind is only ever a half-built copy.
+    if (::unlink(building.c_str()) != 0 && errno != ENOENT)
+        return AboutFile(file, "cannot be created (" + building.string() + ": " +
+                                   std::strerror(errno) + ")");
+    {
+        sqlite3* opened = nullptr;
+        const int result = sqlite3_open_v2(
+            building.c_str(), &opened,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+        Connection database(opened, &sqlite3_close);
+        if (result != SQLITE_OK)
+            return failure(building.string(), sqlite3_errstr(result));
+        // Nothing of the file counts until the rename, so it needs no journal and no syncs.
+        // Not hardened: the defensive mode refuses to go without a journal, and this file
+        // holds only what is written here.
+        const std::string setup =
+            std::string("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") + CreateTable;
+        if (sqlite3_exec(database.get(), setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return failure(building.string(), sqlite3_errmsg(database.get()));
+        Statement journal = Prepare(database.get(), "PRAGMA journal_mode=WAL");
+        if (!journal || sqlite3_step(journal.get()) != SQLITE_ROW)
+            return failure(building.string(), sqlite3_errmsg(database.get()));
+        if (ColumnText(journal.get(), 0) != "wal")
+            return failure(building.string(), "the write-ahead log is not supported here");
+        journal.reset();
+        if (sqlite3_close(database.release()) != SQLITE_OK)
+            return failure(building.string(), "it could not be closed");
+    }
+    auto sync = [](const fs::path& path, int flags) {
+        const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+        if (descriptor < 0)
+            return errno;
+        const int result = flags & O_DIRECTORY ? ::fsync(descriptor) : ::fdatasync(descriptor);
+        const int error = result == 0 ? 0 : errno;
+        ::close(descriptor);
+        return error;
+    };
+    if (const int error = sync(building, O_RDWR))
+        return failure(building.string(), std::strerror(error));
+    if (::rename(building.c_str(), file.c_str()) != 0)
+        return failure(building.string(), std::strerror(errno));
+    if (const int error = sync(folder, O_RDONLY | O_DIRECTORY))
+        return AboutFile(file, "cannot be created (folder " + folder.string() + ": " +
+                                   std::strerror(error) + ")");
+    return {};
+}
+
 } // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& file) {
@@ -334,6 +396,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         ::close(probe);
         if (std::string problem = CheckAndLoad(file, store->cache_); !problem.empty())
             return fail(std::move(problem));
+    } else if (std::string problem = CreateNewSave(file, folder); !problem.empty()) {
+        return fail(std::move(problem));
     }
 
     if (std::string problem = store->OpenDatabase(); !problem.empty()) {
@@ -398,10 +462,9 @@ std::string SqlitePreferenceStore::OpenDatabase() {
     if (ColumnText(journal.get(), 0) != "wal")
         return AboutFile(file_, "cannot be opened (the write-ahead log is not supported here)");
     journal.reset();
-    const char* setup = "PRAGMA synchronous=NORMAL;"
-                        "CREATE TABLE IF NOT EXISTS preferences("
-                        "key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
-    if (sqlite3_exec(database_, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The table is there already unless the file was empty.
+    const std::string setup = std::string("PRAGMA synchronous=NORMAL;") + CreateTable;
+    if (sqlite3_exec(database_, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure();
 
     auto prepare = [&](std::string_view sql, sqlite3_stmt*& statement) {

@@ -27,8 +27,10 @@ public:
         explicit operator bool() const { return store != nullptr; }
     };
 
-    /// Opens the save file, creating it and its folders when missing. A file that is damaged,
-    /// unreadable or in use by another running game is reported and left exactly as it is.
+    /// Opens the save file, creating it and its folders when missing (a new save is built
+    /// beside it as prefs.db.new and renamed into place, so it is either whole or absent).
+    /// A file that is damaged, unreadable or in use by another running game is reported and
+    /// left exactly as it is.
     static OpenResult Open(const std::filesystem::path& file);
 
     /// $BOWLINE_SAVE_DIR/prefs.db, else $XDG_DATA_HOME/bowline/prefs.db, else

@@ -134,6 +134,56 @@ TEST_F(SqlitePreferenceStoreTest, OpenCreatesTheFoldersAndTheFile) {
     EXPECT_EQ(ReadRows(file), (std::vector<Row>{{"Level", 0, "integer:2"}}));
 }
 
+struct LeftOverCase {
+    const char* name;
+    const char* bytes; // what an interrupted first start left where a new save is built
+};
+
+void PrintTo(const LeftOverCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class LeftOverNewSaveTest : public SqlitePreferenceStoreTest,
+                            public ::testing::WithParamInterface<LeftOverCase> {};
+
+const LeftOverCase kLeftOverCases[] = {
+    {"Empty", ""},
+    {"Garbage", "not a database at all, just some bytes"},
+    {"TornHeader", "SQLite format 3"},
+};
+
+TEST_P(LeftOverNewSaveTest, IsReplacedByAWholeNewSave) {
+    const fs::path building = fs::path(SaveFile()) += ".new";
+    WriteFile(building, GetParam().bytes);
+    {
+        auto store = OpenOrFail(SaveFile());
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->HasKey("Level"));
+        store->SetInt("Level", 4);
+    }
+    EXPECT_FALSE(fs::exists(building));
+    EXPECT_EQ(ReadRows(SaveFile()), (std::vector<Row>{{"Level", 0, "integer:4"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Interrupted, LeftOverNewSaveTest, ::testing::ValuesIn(kLeftOverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStoreTest, ANewSaveThatCannotBeBuiltIsReportedAndNothingIsMade) {
+    // A folder with something in it stands where the new save would be built.
+    const fs::path building = fs::path(SaveFile()) += ".new";
+    fs::create_directories(building);
+    WriteFile(building / "keep.txt", "the player's own file");
+    const std::string before = Snapshot(building);
+    auto opened = SqlitePreferenceStore::Open(SaveFile());
+    EXPECT_FALSE(opened);
+    EXPECT_NE(opened.error.find("the save file " + SaveFile().string() + " cannot be created (" +
+                                building.string()),
+              std::string::npos)
+        << opened.error;
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    EXPECT_EQ(Snapshot(building), before);
+}
+
 TEST_F(SqlitePreferenceStoreTest, AnEmptyFileIsANewSave) {
     WriteFile(SaveFile(), "");
     {

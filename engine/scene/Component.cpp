@@ -3,12 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/routines/detail/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/ComponentTypes.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/detail/Lifecycle.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (typeId_ != NoType)
+        ComponentTypes::Removed(typeId_);
+}
 
 Transform& Component::GetTransform() const {
     return owner_->GetTransform();

@@ -78,7 +78,9 @@ private:
     friend class ComponentRegistry;
     friend class RoutineScheduler;
     friend class Transform;
+    friend class ComponentTypes;
 
+    static constexpr std::uint32_t NoType = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::uint32_t NotListed = std::numeric_limits<std::uint32_t>::max();
     // The per-frame passes, in the order a frame runs them.
     enum Pass : std::uint8_t { PhysicsStepPass, FramePass, LateFramePass, PassCount };
@@ -93,6 +95,7 @@ private:
     std::uint8_t idlePasses_ = 0; // bit per pass whose default call ran
     std::array<std::uint32_t, PassCount> passIndex_{NotListed, NotListed, NotListed};
     int routineCount_ = 0;
+    std::uint32_t typeId_ = NoType; // its concrete type, set by AddComponent
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/AsyncOperation.h"
+#include "engine/scene/ComponentTypes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -58,6 +59,8 @@ public:
     /// First component of type T in the loaded scenes, scene by scene in hierarchy order.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
+        if (!ComponentTypes::MayExist<T>())
+            return nullptr;
         for (const auto& scene : scenes_)
             for (const auto& root : scene->roots_)
                 if (T* found = root->GetComponentInChildren<T>(includeInactive))
@@ -67,6 +70,8 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
+        if (!ComponentTypes::MayExist<T>())
+            return found;
         for (const auto& scene : scenes_)
             for (const auto& root : scene->roots_)
                 for (T* component : root->GetComponentsInChildren<T>(includeInactive))

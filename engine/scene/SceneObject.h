@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentTypes.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        const std::uint32_t type = ComponentTypes::IdOf<T>();
+        raw->typeId_ = type;
+        ComponentTypes::Added(type);
         Attach(std::move(component));
         return raw;
     }
@@ -63,7 +67,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get());
+            if (T* found = ComponentTypes::Cast<T>(component.get());
                 found && !component->destroyQueued_)
                 return found;
         return nullptr;
@@ -72,7 +76,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get());
+            if (T* typed = ComponentTypes::Cast<T>(component.get());
                 typed && !component->destroyQueued_)
                 found.push_back(typed);
         return found;

@@ -32,7 +32,7 @@ public:
     /// before it starts. True also when a type present has not been judged against T yet.
     template <class T>
     static bool MayExist() {
-        const std::vector<std::int8_t>& verdicts = Verdicts<std::remove_cv_t<T>>();
+        const std::vector<std::int8_t>& verdicts = verdicts_<std::remove_cv_t<T>>;
         const std::vector<std::size_t>& counts = Counts();
         for (std::size_t type = 0; type < counts.size(); ++type)
             if (counts[type] > 0 && (type >= verdicts.size() || verdicts[type] != 0))
@@ -48,12 +48,16 @@ private:
     static std::uint32_t Next();
     static std::vector<std::size_t>& Counts();
 
-    /// Per concrete type: 1 it is a T, 0 it is not, -1 not known yet.
+    /// Works out whether the component's concrete type is a T, and notes it for the type.
     template <class T>
-    static std::vector<std::int8_t>& Verdicts() {
-        static std::vector<std::int8_t> verdicts;
-        return verdicts;
-    }
+    [[gnu::noinline]] static T* Judge(Component* component);
+    /// The component, known to be a T, as a T.
+    template <class T>
+    static T* Converted(Component* component);
+
+    /// Per concrete type: 1 it is a T, 0 it is not, -1 (or past the end) not known yet.
+    template <class T>
+    static inline std::vector<std::int8_t> verdicts_;
 };
 
 template <class T>
@@ -62,22 +66,34 @@ T* ComponentTypes::Cast(Component* component) {
         return component;
     } else {
         const std::uint32_t type = component->typeId_;
-        if (type == None)
-            return dynamic_cast<T*>(component);
-        std::vector<std::int8_t>& verdicts = Verdicts<std::remove_cv_t<T>>();
-        if (type >= verdicts.size())
-            verdicts.resize(type + 1, -1);
-        std::int8_t& verdict = verdicts[type];
-        if (verdict < 0)
-            verdict = dynamic_cast<T*>(component) ? 1 : 0;
-        if (verdict == 0)
-            return nullptr;
-        // A plain base needs no look at the type; a virtual or side base still does.
-        if constexpr (requires(Component * base) { static_cast<T*>(base); })
-            return static_cast<T*>(component);
-        else
-            return dynamic_cast<T*>(component);
+        const std::vector<std::int8_t>& verdicts = verdicts_<std::remove_cv_t<T>>;
+        const std::int8_t verdict = type < verdicts.size() ? verdicts[type] : std::int8_t{-1};
+        if (verdict < 0) [[unlikely]]
+            return Judge<T>(component);
+        return verdict ? Converted<T>(component) : nullptr;
     }
+}
+
+template <class T>
+T* ComponentTypes::Judge(Component* component) {
+    T* converted = dynamic_cast<T*>(component);
+    const std::uint32_t type = component->typeId_;
+    if (type == None)
+        return converted;
+    std::vector<std::int8_t>& verdicts = verdicts_<std::remove_cv_t<T>>;
+    if (type >= verdicts.size())
+        verdicts.resize(type + 1, -1);
+    verdicts[type] = converted ? 1 : 0;
+    return converted;
+}
+
+template <class T>
+T* ComponentTypes::Converted(Component* component) {
+    // A plain base needs no look at the type; a virtual or side base still does.
+    if constexpr (requires(Component * base) { static_cast<T*>(base); })
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -32,15 +33,19 @@ private:
     std::filesystem::path path_;
 };
 
-/// Runs the program headless; returns the levels the bot won.
-int RunGame(std::uint64_t frames, bool bot) {
+/// Runs the program headless, on a fresh save unless given a folder; returns the levels the
+/// bot won.
+int RunGame(std::uint64_t frames, bool bot, const SaveFolder* kept = nullptr) {
     int won = 0;
     const engine::Log::Sink previous =
         engine::Log::SetSink([&won](engine::LogLevel, std::string_view line) {
             if (line.starts_with("Bot: level") && line.find(" won ") != std::string_view::npos)
                 ++won;
         });
-    SaveFolder save;
+    std::optional<SaveFolder> fresh;
+    if (!kept)
+        fresh.emplace();
+    const SaveFolder& save = kept ? *kept : *fresh;
     app::LaunchOptions options;
     options.headless = true;
     options.bot = bot;
@@ -70,5 +75,15 @@ void BM_HeadlessStart(benchmark::State& state) {
         RunGame(1, false);
 }
 BENCHMARK(BM_HeadlessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same start on a save that exists already: the peer that shows what making a new save
+// costs.
+void BM_HeadlessStartWithSave(benchmark::State& state) {
+    const SaveFolder save;
+    RunGame(1, false, &save);
+    for (auto _ : state)
+        RunGame(1, false, &save);
+}
+BENCHMARK(BM_HeadlessStartWithSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -316,7 +317,12 @@ std::string CreateNewSave(const fs::path& file, const fs::path& folder) {
     };
     if (const int error = sync(building, O_RDWR))
         return failure(building.string(), std::strerror(error));
-    if (::rename(building.c_str(), file.c_str()) != 0)
+    // Never over a file that appeared meanwhile, which this program has not read; plainly on
+    // file systems that cannot refuse.
+    int moved = ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL)
+        moved = ::rename(building.c_str(), file.c_str());
+    if (moved != 0)
         return failure(building.string(), std::strerror(errno));
     if (const int error = sync(folder, O_RDONLY | O_DIRECTORY))
         return AboutFile(file, "cannot be created (folder " + folder.string() + ": " +

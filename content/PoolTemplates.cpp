@@ -78,53 +78,53 @@ engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
     switch (kind) {
     case PoolID::BombExplosion:
         // A wide orange fireball burning down to red; its smoke is a part of its own.
-        return WithLook(Burst(70, 1.0f), {0.5f,
-                                          {2.5f, 6.5f},
-                                          {0.35f, 0.8f},
-                                          {0.4f, 0.9f},
-                                          {1.0f, 0.62f, 0.2f, 1.0f},
-                                          {0.7f, 0.12f, 0.04f, 0.0f},
-                                          -1.5f});
+        return WithLook(Burst(70, 1.0f), {.radius = 0.5f,
+                                          .speed = {2.5f, 6.5f},
+                                          .size = {0.35f, 0.8f},
+                                          .lifetime = {0.4f, 0.9f},
+                                          .startColour = {1.0f, 0.62f, 0.2f, 1.0f},
+                                          .endColour = {0.7f, 0.12f, 0.04f, 0.0f},
+                                          .gravity = -1.5f});
     case PoolID::FireExplosion:
-        return WithLook(Burst(45, 0.8f), {0.35f,
-                                          {1.5f, 4.5f},
-                                          {0.25f, 0.55f},
-                                          {0.35f, 0.7f},
-                                          {1.0f, 0.5f, 0.12f, 1.0f},
-                                          {0.7f, 0.08f, 0.02f, 0.0f},
-                                          -4.0f});
+        return WithLook(Burst(45, 0.8f), {.radius = 0.35f,
+                                          .speed = {1.5f, 4.5f},
+                                          .size = {0.25f, 0.55f},
+                                          .lifetime = {0.35f, 0.7f},
+                                          .startColour = {1.0f, 0.5f, 0.12f, 1.0f},
+                                          .endColour = {0.7f, 0.08f, 0.02f, 0.0f},
+                                          .gravity = -4.0f});
     case PoolID::Lightning: {
         // A bright blue-white column that shoots up from the strike, with sparks round it.
         engine::ParticleSystem::Settings settings =
-            WithLook(Burst(40, 0.35f), {0.12f,
-                                        {0.2f, 1.2f},
-                                        {0.12f, 0.3f},
-                                        {0.15f, 0.3f},
-                                        {0.8f, 0.92f, 1.0f, 1.0f},
-                                        {0.35f, 0.45f, 1.0f, 0.0f},
-                                        -90.0f});
+            WithLook(Burst(40, 0.35f), {.radius = 0.12f,
+                                        .speed = {0.2f, 1.2f},
+                                        .size = {0.12f, 0.3f},
+                                        .lifetime = {0.15f, 0.3f},
+                                        .startColour = {0.8f, 0.92f, 1.0f, 1.0f},
+                                        .endColour = {0.35f, 0.45f, 1.0f, 0.0f},
+                                        .gravity = -90.0f});
         settings.bursts = {{0.0f, 40}, {0.08f, 30}, {0.16f, 20}};
         return settings;
     }
     case PoolID::FireArrowHit:
         // Flames licking up from the hit.
-        return WithLook(Burst(25, 0.7f), {0.15f,
-                                          {0.8f, 2.2f},
-                                          {0.15f, 0.35f},
-                                          {0.3f, 0.6f},
-                                          {1.0f, 0.45f, 0.08f, 1.0f},
-                                          {0.75f, 0.05f, 0.02f, 0.0f},
-                                          -5.0f});
+        return WithLook(Burst(25, 0.7f), {.radius = 0.15f,
+                                          .speed = {0.8f, 2.2f},
+                                          .size = {0.15f, 0.35f},
+                                          .lifetime = {0.3f, 0.6f},
+                                          .startColour = {1.0f, 0.45f, 0.08f, 1.0f},
+                                          .endColour = {0.75f, 0.05f, 0.02f, 0.0f},
+                                          .gravity = -5.0f});
     case PoolID::FireContinuousFx: {
         // Burns on its enemy until the enemy puts it out; rides along with it.
         engine::ParticleSystem::Settings settings =
-            WithLook(Burst(0, 1.0f), {0.25f,
-                                      {0.3f, 1.0f},
-                                      {0.15f, 0.35f},
-                                      {0.3f, 0.6f},
-                                      {1.0f, 0.6f, 0.15f, 1.0f},
-                                      {0.8f, 0.1f, 0.02f, 0.0f},
-                                      -4.0f});
+            WithLook(Burst(0, 1.0f), {.radius = 0.25f,
+                                      .speed = {0.3f, 1.0f},
+                                      .size = {0.15f, 0.35f},
+                                      .lifetime = {0.3f, 0.6f},
+                                      .startColour = {1.0f, 0.6f, 0.15f, 1.0f},
+                                      .endColour = {0.8f, 0.1f, 0.02f, 0.0f},
+                                      .gravity = -4.0f});
         settings.looping = true;
         settings.bursts.clear();
         settings.emissionRate = 30.0f;
@@ -134,13 +134,13 @@ engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
     }
     default:
         // ArrowHit: a few pale splinters.
-        return WithLook(Burst(12, 0.5f), {0.1f,
-                                          {1.0f, 3.0f},
-                                          {0.08f, 0.2f},
-                                          {0.2f, 0.4f},
-                                          {0.95f, 0.92f, 0.85f, 1.0f},
-                                          {0.6f, 0.5f, 0.4f, 0.0f},
-                                          6.0f});
+        return WithLook(Burst(12, 0.5f), {.radius = 0.1f,
+                                          .speed = {1.0f, 3.0f},
+                                          .size = {0.08f, 0.2f},
+                                          .lifetime = {0.2f, 0.4f},
+                                          .startColour = {0.95f, 0.92f, 0.85f, 1.0f},
+                                          .endColour = {0.6f, 0.5f, 0.4f, 0.0f},
+                                          .gravity = 6.0f});
     }
 }
 
@@ -158,13 +158,14 @@ engine::ParticleSystem* AddPuff(engine::SceneObject& root, const char* name,
 
 // The bomb's dark smoke, rolling up out of the fireball.
 void AddSmoke(engine::SceneObject& root) {
-    engine::ParticleSystem::Settings smoke = WithLook(Burst(0, 0.2f), {0.6f,
-                                                                       {0.4f, 1.4f},
-                                                                       {0.6f, 1.1f},
-                                                                       {0.55f, 0.8f},
-                                                                       {0.3f, 0.28f, 0.27f, 0.85f},
-                                                                       {0.18f, 0.17f, 0.17f, 0.0f},
-                                                                       -1.2f});
+    engine::ParticleSystem::Settings smoke =
+        WithLook(Burst(0, 0.2f), {.radius = 0.6f,
+                                  .speed = {0.4f, 1.4f},
+                                  .size = {0.6f, 1.1f},
+                                  .lifetime = {0.55f, 0.8f},
+                                  .startColour = {0.3f, 0.28f, 0.27f, 0.85f},
+                                  .endColour = {0.18f, 0.17f, 0.17f, 0.0f},
+                                  .gravity = -1.2f});
     smoke.bursts = {{0.05f, 18}, {0.15f, 12}};
     AddPuff(root, "Smoke", std::move(smoke));
 }
@@ -176,10 +177,13 @@ void AddBolt(engine::SceneObject& root) {
     line->SetWidth(0.2f);
     bolt->AddComponent<Kel::Utility::LightningBolt>()->line = line;
 
-    AddPuff(
-        root, "Flash",
-        WithLook(Burst(1, 0.05f),
-                 {0.0f, 0.0f, 2.2f, 0.12f, {0.92f, 0.97f, 1.0f, 0.9f}, {0.5f, 0.65f, 1.0f, 0.0f}}));
+    AddPuff(root, "Flash",
+            WithLook(Burst(1, 0.05f), {.radius = 0.0f,
+                                       .speed = 0.0f,
+                                       .size = 2.2f,
+                                       .lifetime = 0.12f,
+                                       .startColour = {0.92f, 0.97f, 1.0f, 0.9f},
+                                       .endColour = {0.5f, 0.65f, 1.0f, 0.0f}}));
 }
 
 // The strikes are heard too; a plain hit already has the enemy's hit sound.

@@ -69,9 +69,7 @@ void TweenManager::SetUpdate(Tween tween, TweenUpdate update) {
                                     "set the update kind on the sequence");
     if (record->update == update)
         return;
-    record->update = update;
-    // Its entry in the old list no longer matches it and is dropped at the next sweep.
-    slots_.PutInList(*record, update);
+    slots_.SetUpdate(*record, update);
 }
 
 void TweenManager::SetLink(Tween tween, SceneObject& object, TweenLink link) {

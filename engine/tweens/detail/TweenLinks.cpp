@@ -2,6 +2,7 @@
 
 #include "engine/runtime/detail/ObjectLinks.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tweens/detail/TweenPlayer.h"
 #include "engine/tweens/detail/TweenSlots.h"
 
@@ -20,6 +21,9 @@ void TweenLinks::Link(TweenRecord& record, SceneObject& object, TweenLink link) 
     record.linkedTo = Ref<SceneObject>(&object);
     record.link = link;
     record.linked = true;
+    const Transform* transform = record.transform.Get();
+    record.checkLink =
+        !(link == TweenLink::EndOnDestroy && transform && &transform->Owner() == &object);
     record.linkId = links_.Tie(object, owner_, TweenSlots::Key(TweenSlots::HandleOf(record)),
                                link == TweenLink::EndOnDisableOrDestroy);
 }
@@ -29,6 +33,7 @@ void TweenLinks::Unlink(TweenRecord& record) {
         return;
     links_.Untie(record.linkId);
     record.linked = false;
+    record.checkLink = false;
     record.linkedTo = {};
     record.linkId = 0;
 }

@@ -102,35 +102,45 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
     }
     if (!(delta > 0.0f) || !std::isfinite(delta))
         delta = 0.0f;
-    TweenSlots& slots = slots_; // kept in a register across the steps
-    TweenSlots::Busy busy(slots);
+    TweenSlots::Busy busy(slots_);
     advancing_ = true;
     const auto kind = static_cast<std::uint8_t>(update);
-    const std::vector<std::uint32_t>& list = slots.Running(kind);
+    TweenSlots::Lane& lane = slots_.LaneOf(kind);
     // Tweens made by callbacks are appended past `count` and wait for the next update.
-    const std::size_t count = list.size();
-    // Slots come in the order tweens were made, far apart once slots are reused: each record
-    // (the two lines a step reads) is asked for a few turns ahead.
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count) {
-            const TweenRecord& ahead = slots.At(list[i + Ahead]);
-            __builtin_prefetch(&ahead.listPosition);
-            __builtin_prefetch(&ahead.setter);
+    const std::uint32_t count = lane.Size();
+    constexpr std::uint32_t ChunkSize = TweenSlots::Lane::ChunkSize;
+    for (std::uint32_t base = 0; base < count; base += ChunkSize) {
+        // Records stay put while the walk runs; only the list of chunks may grow.
+        TweenRecord* const chunk = lane.Chunk(base / ChunkSize);
+        const std::uint32_t size = std::min(ChunkSize, count - base);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            // The two lines a step reads are far apart from one record to the next.
+            constexpr std::uint32_t Ahead = 4;
+            if (i + Ahead < size) {
+                const char* ahead = reinterpret_cast<const char*>(&chunk[i + Ahead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            TweenRecord& record = chunk[i];
+            if (record.lane != kind || record.paused)
+                continue; // ended, inside a sequence, moving to another lane, or paused
+            Step(record, delta);
         }
-        TweenRecord& record = slots.At(list[i]);
-        if (record.listKind != kind || record.listPosition != i || record.paused)
-            continue; // moved to another list, ended, or paused
-        Step(record, delta);
     }
     advancing_ = false;
 }
 
 void TweenPlayer::Step(TweenRecord& record, float delta) {
-    // Most tweens on most frames: a plain value, started, and still inside its loop. This
-    // is the general path below with the cases that cannot happen here left out.
-    if (record.started && !record.linked && record.target <= TweenTarget::Color &&
-        record.shape == TweenShape::Lerp && delta > 0.0f) {
+    // A started tween tied to its own transform's object needs no look at the tie: the
+    // write below finds the transform gone exactly when the object is.
+    if (record.linked && (record.checkLink || !record.started || !(delta > 0.0f)) &&
+        TweenLinks::Broken(record)) {
+        End(record);
+        return;
+    }
+    // Most tweens on most frames: started, and still inside the loop they are in. This is
+    // the general path below with the cases that cannot happen here left out.
+    if (record.started && delta > 0.0f && record.target != TweenTarget::Sequence) {
         const float position = record.position + delta;
         if (position < record.duration) {
             record.position = position;
@@ -139,16 +149,10 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
                 record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
             const float eased =
                 Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
-            // Apply spelled out for a plain value: straight interpolation, no transform to
-            // look up, and the write called from here.
-            if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
+            if (Apply(record, eased))
                 Stepped(record);
             return;
         }
-    }
-    if (record.linked && TweenLinks::Broken(record)) {
-        End(record);
-        return;
     }
     if (delta <= 0.0f)
         return;

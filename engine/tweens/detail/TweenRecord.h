@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <variant>
 #include <vector>
 
@@ -63,11 +62,11 @@ using TweenGetter = std::variant<std::monostate, std::function<float()>, std::fu
 
 /// Everything the tween manager keeps about one tween. The factories in Tweens fill in the
 /// description (target, shape, values, duration, accessors); the manager owns the rest.
-/// Laid out so that updating a running tween touches two cache lines: the first holds its
-/// timing and values, the second its setter.
+/// Records lie in the order their update kind advances them, and a step of a running tween
+/// reads only the first two cache lines: the first holds its timing and values, the second
+/// what it writes to and what it is tied to.
 struct alignas(64) TweenRecord {
-    static constexpr std::uint32_t NoList = std::numeric_limits<std::uint32_t>::max();
-    static constexpr std::uint8_t NoListKind = 0xff;
+    static constexpr std::uint8_t NoLane = 0xff;
     static constexpr std::uint8_t StepCallback = 1, CompleteCallback = 2, KillCallback = 4;
 
     /// One item on a sequence's timeline: a tween, or a callback when `tween` is empty.
@@ -78,12 +77,12 @@ struct alignas(64) TweenRecord {
     };
 
     // First line: read on every update.
-    std::uint32_t listPosition = NoList;
-    std::uint8_t listKind = NoListKind; // which running list holds it
+    std::uint8_t lane = NoLane; // the update kind that advances it; NoLane: none
     bool paused = false;
     bool started = false;
     bool linked = false;
-    bool hasStep = false; // onStep is set; saves reading it on every update
+    bool checkLink = false; // linked, and the tie is not already covered by its transform
+    bool hasStep = false;   // onStep is set; saves reading it on every update
     TweenTarget target = TweenTarget::Float;
     TweenShape shape = TweenShape::Lerp;
     Ease ease = DefaultEase;
@@ -91,18 +90,22 @@ struct alignas(64) TweenRecord {
     int completedLoops = 0;
     float duration = 0; // one loop, seconds; before a speed-based tween starts, its speed
     float position = 0; // seconds into the current loop
+    float overshoot = DefaultOvershoot;
+    float power = 0;
     TweenValue from{};
     TweenValue to{};
 
-    // Second line: the setter, and what a loop's end or a transform write needs.
+    // Second line: what a step writes to and what ends it.
     TweenSetter setter;
-    float overshoot = DefaultOvershoot;
+    Ref<Transform> transform;
+    Ref<SceneObject> linkedTo;
+    int count = 1;
+    TweenLink link = TweenLink::EndOnDestroy;
+
+    // Read when a tween starts, ends or changes, not on every update.
     int loops = 1; // -1: forever
     float delay = 0;
     float delayElapsed = 0;
-    Ref<Transform> transform;
-
-    // Read when a tween starts, ends or changes, not on every update.
     std::function<void()> onStep;
     std::uint32_t serial = 0;
     std::uint32_t slot = 0;
@@ -116,11 +119,7 @@ struct alignas(64) TweenRecord {
     TweenGetter getter;
     std::function<void()> onComplete;
     std::function<void()> onKill;
-    float power = 0;
-    int count = 1;
     Quaternion startRotation = Quaternion::Identity();
-    Ref<SceneObject> linkedTo;
-    TweenLink link = TweenLink::EndOnDestroy;
     std::uint64_t linkId = 0; // its tie in the runtime's object links
     Tween parent;             // the sequence that drives it
     float lastTime = -1;      // inside a sequence: its local time when last driven, -1 before that

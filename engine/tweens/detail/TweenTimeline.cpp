@@ -58,7 +58,7 @@ bool TweenTimeline::Nest(Tween sequence, Tween child, float at) {
     }
     record->nested = true;
     record->parent = sequence;
-    record->listKind = TweenRecord::NoListKind;
+    record->lane = TweenRecord::NoLane;
     record->paused = false;
     parent->entries.push_back({at, child, {}});
     parent->duration = std::max(parent->duration, at + Span(*record));

@@ -87,8 +87,8 @@ Tween& Tween::SetLink(SceneObject& object, TweenLink link) {
 
 Tween& Tween::OnStep(std::function<void()> action) {
     if (TweenRecord* record = Record(*this)) {
-        record->onStep = std::move(action);
-        record->hasStep = static_cast<bool>(record->onStep);
+        record->extras->onStep = std::move(action);
+        record->hasStep = static_cast<bool>(record->extras->onStep);
         record->replacedCallbacks |= TweenRecord::StepCallback;
     }
     return *this;
@@ -96,7 +96,7 @@ Tween& Tween::OnStep(std::function<void()> action) {
 
 Tween& Tween::OnComplete(std::function<void()> action) {
     if (TweenRecord* record = Record(*this)) {
-        record->onComplete = std::move(action);
+        record->extras->onComplete = std::move(action);
         record->replacedCallbacks |= TweenRecord::CompleteCallback;
     }
     return *this;
@@ -104,7 +104,7 @@ Tween& Tween::OnComplete(std::function<void()> action) {
 
 Tween& Tween::OnKill(std::function<void()> action) {
     if (TweenRecord* record = Record(*this)) {
-        record->onKill = std::move(action);
+        record->extras->onKill = std::move(action);
         record->replacedCallbacks |= TweenRecord::KillCallback;
     }
     return *this;

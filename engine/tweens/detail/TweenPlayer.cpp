@@ -82,7 +82,7 @@ inline bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const Tw
 
 inline bool TweenPlayer::WriteValue(TweenRecord& record, const TweenValue& value) {
     try {
-        TweenTargets::Of(record.target).write(record, nullptr, value);
+        TweenTargets::WritePlain(record, value);
         return true;
     } catch (const std::exception& error) {
         SetterFailed(record, error);
@@ -149,7 +149,12 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
                 record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
             const float eased =
                 Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
-            if (Apply(record, eased))
+            // A plain value needs neither the shape nor a transform looked up.
+            const bool written =
+                record.target <= TweenTarget::Color && record.shape == TweenShape::Lerp
+                    ? WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased))
+                    : Apply(record, eased);
+            if (written)
                 Stepped(record);
             return;
         }
@@ -281,7 +286,8 @@ bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {
     const float swing = PunchSwing(s, swings, record.power);
     // At rest the stored start rotation goes back as it was, not through Euler angles.
     if (swing == 0.0f && record.target == TweenTarget::LocalEulerAngles)
-        return Write(record, TweenTarget::LocalRotation, Codec::Encode(record.startRotation));
+        return Write(record, TweenTarget::LocalRotation,
+                     Codec::Encode(record.extras->startRotation));
     for (std::size_t i = 0; i < 4; ++i)
         value[i] = record.from[i] + record.to[i] * swing;
     return Write(record, record.target, value);
@@ -299,7 +305,7 @@ void TweenPlayer::CompleteNow(TweenRecord& record) {
 
 void TweenPlayer::Finish(TweenRecord& record) {
     record.state = TweenState::Ending;
-    Invoke(record, &TweenRecord::onComplete, TweenRecord::CompleteCallback, "OnComplete");
+    Invoke(record, &TweenExtras::onComplete, TweenRecord::CompleteCallback, "OnComplete");
     End(record);
 }
 
@@ -309,13 +315,13 @@ void TweenPlayer::End(TweenRecord& record) {
     links_.Unlink(record);
     if (record.target == TweenTarget::Sequence)
         timeline_.EndChildren(record);
-    Invoke(record, &TweenRecord::onKill, TweenRecord::KillCallback, "OnKill");
+    Invoke(record, &TweenExtras::onKill, TweenRecord::KillCallback, "OnKill");
     slots_.Release(record);
 }
 
-void TweenPlayer::Invoke(TweenRecord& record, std::function<void()> TweenRecord::*callback,
+void TweenPlayer::Invoke(TweenRecord& record, std::function<void()> TweenExtras::*callback,
                          std::uint8_t bit, const char* what) {
-    std::function<void()>& stored = record.*callback;
+    std::function<void()>& stored = record.extras->*callback;
     if (!stored)
         return;
     // Moved out while it runs: the callback may replace itself, and must not run again

@@ -60,21 +60,37 @@ using TweenSetter =
 using TweenGetter = std::variant<std::monostate, std::function<float()>, std::function<Vector2()>,
                                  std::function<Vector3()>, std::function<Color()>>;
 
-/// Everything the tween manager keeps about one tween. The factories in Tweens fill in the
-/// description (target, shape, values, duration, accessors); the manager owns the rest.
-/// Records lie in the order their update kind advances them, and a step of a running tween
-/// reads only the first two cache lines: the first holds its timing and values, the second
-/// what it writes to and what it is tied to.
+/// One item on a sequence's timeline: a tween, or a callback when `tween` is empty.
+struct TweenSequenceEntry {
+    float at = 0;
+    Tween tween;
+    std::function<void()> callback;
+};
+
+/// What a tween keeps apart from its record: callbacks, its starting value's getter and a
+/// sequence's timeline. It stays with the tween's slot while the record moves, and a step
+/// of a running tween never reads it (but for an OnStep).
+struct TweenExtras {
+    std::function<void()> onStep;
+    std::function<void()> onComplete;
+    std::function<void()> onKill;
+    TweenGetter getter;
+    Quaternion startRotation = Quaternion::Identity();
+    float lastTime = -1; // inside a sequence: its local time when last driven, -1 before that
+    // Sequences only.
+    std::vector<TweenSequenceEntry> entries;
+    float lastAddedAt = 0;
+    float timelinePosition = -1; // where the children were last driven to; -1 before the start
+};
+
+/// Everything the tween manager keeps about one tween, but its extras. The factories in
+/// Tweens fill in the description (target, shape, values, duration, setter or transform);
+/// the manager owns the rest. Records lie in the order their update kind advances them, and
+/// a step of a running tween reads only the first two of their three cache lines: the first
+/// holds its timing and values, the second what it writes to and what it is tied to.
 struct alignas(64) TweenRecord {
     static constexpr std::uint8_t NoLane = 0xff;
     static constexpr std::uint8_t StepCallback = 1, CompleteCallback = 2, KillCallback = 4;
-
-    /// One item on a sequence's timeline: a tween, or a callback when `tween` is empty.
-    struct SequenceEntry {
-        float at = 0;
-        Tween tween;
-        std::function<void()> callback;
-    };
 
     // First line: read on every update.
     std::uint8_t lane = NoLane; // the update kind that advances it; NoLane: none
@@ -87,6 +103,7 @@ struct alignas(64) TweenRecord {
     TweenShape shape = TweenShape::Lerp;
     Ease ease = DefaultEase;
     LoopType loopType = LoopType::Restart;
+    TweenLink link = TweenLink::EndOnDestroy;
     int completedLoops = 0;
     float duration = 0; // one loop, seconds; before a speed-based tween starts, its speed
     float position = 0; // seconds into the current loop
@@ -100,13 +117,11 @@ struct alignas(64) TweenRecord {
     Ref<Transform> transform;
     Ref<SceneObject> linkedTo;
     int count = 1;
-    TweenLink link = TweenLink::EndOnDestroy;
 
     // Read when a tween starts, ends or changes, not on every update.
     int loops = 1; // -1: forever
     float delay = 0;
     float delayElapsed = 0;
-    std::function<void()> onStep;
     std::uint32_t serial = 0;
     std::uint32_t slot = 0;
     TweenState state = TweenState::Free;
@@ -116,17 +131,9 @@ struct alignas(64) TweenRecord {
     bool advanced = false; // some time has been spent on it (its delay included)
     bool done = false;     // inside a sequence: reached its end in this pass
     std::uint8_t replacedCallbacks = 0;
-    TweenGetter getter;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
-    Quaternion startRotation = Quaternion::Identity();
-    std::uint64_t linkId = 0; // its tie in the runtime's object links
-    Tween parent;             // the sequence that drives it
-    float lastTime = -1;      // inside a sequence: its local time when last driven, -1 before that
-    // Sequences only.
-    std::vector<SequenceEntry> entries;
-    float lastAddedAt = 0;
-    float timelinePosition = -1; // where the children were last driven to; -1 before the start
+    std::uint64_t linkId = 0;      // its tie in the runtime's object links
+    Tween parent;                  // the sequence that drives it
+    TweenExtras* extras = nullptr; // its slot's; set when it is added
 };
 
 } // namespace engine

@@ -33,12 +33,14 @@ std::uint32_t TweenSlots::AllocateSlot() {
         freeSlots_.pop_back();
         return slot;
     }
+    if (records_.size() == extras_.size() * ExtrasChunkSize)
+        extras_.push_back(std::make_unique<TweenExtras[]>(ExtrasChunkSize));
     records_.push_back(nullptr);
     homes_.push_back(TweenRecord::NoLane);
     return static_cast<std::uint32_t>(records_.size() - 1);
 }
 
-Tween TweenSlots::Add(TweenRecord record) {
+Tween TweenSlots::Add(TweenRecord record, TweenGetter getter) {
     const std::uint32_t slot = AllocateSlot();
     const auto kind = static_cast<std::uint8_t>(record.update);
     TweenRecord& stored = lanes_[kind].Append();
@@ -50,13 +52,14 @@ Tween TweenSlots::Add(TweenRecord record) {
     stored.paused = stored.started = stored.linked = stored.checkLink = stored.nested = false;
     stored.advanced = stored.done = false;
     stored.replacedCallbacks = 0;
-    stored.hasStep = static_cast<bool>(stored.onStep);
+    stored.hasStep = false;
     stored.completedLoops = 0;
     stored.position = stored.delayElapsed = 0.0f;
     stored.linkedTo = {};
     stored.linkId = 0;
     stored.parent = {};
-    stored.lastTime = stored.timelinePosition = -1.0f;
+    stored.extras = &ExtrasOf(slot);
+    stored.extras->getter = std::move(getter);
     records_[slot] = &stored;
     homes_[slot] = kind;
     ++activeCount_;
@@ -155,7 +158,9 @@ void TweenSlots::Sweep() {
                 TweenRecord* record = records_[slot];
                 // Dropped here, after the slot is clean.
                 TweenRecord old = std::move(*record);
+                TweenExtras oldExtras = std::move(ExtrasOf(slot));
                 *record = TweenRecord{};
+                ExtrasOf(slot) = TweenExtras{};
                 ++lanes_[homes_[slot]].husks_;
                 records_[slot] = nullptr;
                 freeSlots_.push_back(slot);

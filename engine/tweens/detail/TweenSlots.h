@@ -61,9 +61,9 @@ public:
     TweenSlots(const TweenSlots&) = delete;
     TweenSlots& operator=(const TweenSlots&) = delete;
 
-    /// Stores a new tween from `record` at the end of the lane of its update kind. The
-    /// state a running tween keeps is reset here.
-    Tween Add(TweenRecord record);
+    /// Stores a new tween from `record` at the end of the lane of its update kind, with
+    /// `getter` in its extras. The state a running tween keeps is reset here.
+    Tween Add(TweenRecord record, TweenGetter getter);
     /// The record of an active tween, or nullptr once it has ended. Inline: every call on a
     /// tween handle starts here.
     TweenRecord* Find(Tween tween) {
@@ -112,8 +112,16 @@ private:
     void Sweep();
 
     std::array<Lane, UpdateKinds> lanes_;
+    static constexpr std::uint32_t ExtrasChunkBits = 8;
+    static constexpr std::uint32_t ExtrasChunkSize = 1u << ExtrasChunkBits;
+    TweenExtras& ExtrasOf(std::uint32_t slot) {
+        return extras_[slot >> ExtrasChunkBits][slot & (ExtrasChunkSize - 1)];
+    }
+
     std::vector<TweenRecord*> records_; // by slot; nullptr for a free slot
-    std::vector<std::uint8_t> homes_;   // by slot: the lane its record lies in
+    // By slot, in chunks so that they never move.
+    std::vector<std::unique_ptr<TweenExtras[]>> extras_;
+    std::vector<std::uint8_t> homes_; // by slot: the lane its record lies in
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> ended_; // slots of ended tweens waiting for release
     std::vector<std::uint32_t> moves_; // slots waiting to move to another lane

@@ -60,22 +60,21 @@ bool TweenTimeline::Nest(Tween sequence, Tween child, float at) {
     record->parent = sequence;
     record->lane = TweenRecord::NoLane;
     record->paused = false;
-    parent->entries.push_back({at, child, {}});
+    parent->extras->entries.push_back({at, child, {}});
     parent->duration = std::max(parent->duration, at + Span(*record));
     return true;
 }
 
 void TweenTimeline::Begin(TweenRecord& sequence) {
     // Time order, so that a long step runs callbacks and starts children in order.
-    std::stable_sort(sequence.entries.begin(), sequence.entries.end(),
-                     [](const TweenRecord::SequenceEntry& a, const TweenRecord::SequenceEntry& b) {
-                         return a.at < b.at;
-                     });
-    sequence.timelinePosition = -1.0f;
+    std::stable_sort(
+        sequence.extras->entries.begin(), sequence.extras->entries.end(),
+        [](const TweenSequenceEntry& a, const TweenSequenceEntry& b) { return a.at < b.at; });
+    sequence.extras->timelinePosition = -1.0f;
 }
 
 bool TweenTimeline::Drive(TweenRecord& sequence, float position) {
-    float cursor = sequence.timelinePosition;
+    float cursor = sequence.extras->timelinePosition;
     const bool forward = position > cursor;
     // In steps from one event (a callback, a child's end) to the next, so that a long frame
     // runs them in time order rather than in the order they were added.
@@ -83,7 +82,7 @@ bool TweenTimeline::Drive(TweenRecord& sequence, float position) {
         const float next = NextEvent(sequence, cursor, position, forward);
         // Noted first: a callback that completes the sequence continues from here, not
         // again from `cursor`, so nothing runs twice.
-        sequence.timelinePosition = next;
+        sequence.extras->timelinePosition = next;
         if (!DriveEntries(sequence, cursor, next, forward))
             return false;
         cursor = next;
@@ -94,7 +93,7 @@ bool TweenTimeline::Drive(TweenRecord& sequence, float position) {
 float TweenTimeline::NextEvent(const TweenRecord& sequence, float from, float to,
                                bool forward) const {
     float next = to;
-    for (const TweenRecord::SequenceEntry& entry : sequence.entries) {
+    for (const TweenSequenceEntry& entry : sequence.extras->entries) {
         float at = entry.at;
         if (entry.tween != Tween{}) {
             const TweenRecord* child = slots_.Find(entry.tween);
@@ -109,9 +108,9 @@ float TweenTimeline::NextEvent(const TweenRecord& sequence, float from, float to
 }
 
 bool TweenTimeline::DriveEntries(TweenRecord& sequence, float from, float to, bool forward) {
-    const std::size_t count = sequence.entries.size();
+    const std::size_t count = sequence.extras->entries.size();
     for (std::size_t k = 0; k < count; ++k) {
-        TweenRecord::SequenceEntry& entry = sequence.entries[forward ? k : count - 1 - k];
+        TweenSequenceEntry& entry = sequence.extras->entries[forward ? k : count - 1 - k];
         if (entry.tween == Tween{}) {
             const bool passed =
                 forward ? from < entry.at && entry.at <= to : to <= entry.at && entry.at < from;
@@ -127,7 +126,7 @@ bool TweenTimeline::DriveEntries(TweenRecord& sequence, float from, float to, bo
             continue;
         }
         TweenRecord* child = slots_.Find(entry.tween);
-        if (!child || (to < entry.at && child->lastTime < 0.0f))
+        if (!child || (to < entry.at && child->extras->lastTime < 0.0f))
             continue; // ended on its own, or not reached yet
         const float span = Span(*child);
         const bool atEnd = to >= entry.at + span;
@@ -143,9 +142,9 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
         player_.End(child);
         return false;
     }
-    if (localTime == child.lastTime)
+    if (localTime == child.extras->lastTime)
         return true;
-    child.lastTime = localTime;
+    child.extras->lastTime = localTime;
     if (localTime < child.delay && !atEnd) {
         // Back inside its own delay (a yoyo sequence playing backward): show the start.
         child.done = false;
@@ -170,7 +169,7 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
         if (!TweenPlayer::IsActive(child))
             return false;
         // It stays alive: a looping sequence plays it again, and ends it when it ends.
-        player_.Invoke(child, &TweenRecord::onComplete, TweenRecord::CompleteCallback,
+        player_.Invoke(child, &TweenExtras::onComplete, TweenRecord::CompleteCallback,
                        "OnComplete");
         return TweenPlayer::IsActive(child);
     }
@@ -186,8 +185,8 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
 }
 
 void TweenTimeline::Rewind(TweenRecord& sequence) {
-    for (std::size_t k = sequence.entries.size(); k-- > 0;) {
-        TweenRecord* child = slots_.Find(sequence.entries[k].tween);
+    for (std::size_t k = sequence.extras->entries.size(); k-- > 0;) {
+        TweenRecord* child = slots_.Find(sequence.extras->entries[k].tween);
         if (!child)
             continue;
         if (child->target == TweenTarget::Sequence) {
@@ -202,15 +201,15 @@ void TweenTimeline::Rewind(TweenRecord& sequence) {
         child->completedLoops = 0;
         child->position = 0.0f;
         child->done = false;
-        child->lastTime = -1.0f;
+        child->extras->lastTime = -1.0f;
         if (!TweenPlayer::IsActive(sequence))
             return;
     }
-    sequence.timelinePosition = -1.0f;
+    sequence.extras->timelinePosition = -1.0f;
 }
 
 void TweenTimeline::EndChildren(TweenRecord& sequence) {
-    for (const TweenRecord::SequenceEntry& entry : sequence.entries)
+    for (const TweenSequenceEntry& entry : sequence.extras->entries)
         if (TweenRecord* child = slots_.Find(entry.tween))
             player_.End(*child);
 }

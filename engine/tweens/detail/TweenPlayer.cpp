@@ -124,6 +124,22 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
             TweenRecord& record = chunk[i];
             if (record.lane != kind || record.paused)
                 continue; // ended, inside a sequence, moving to another lane, or paused
+            // Most tweens on most frames: a started plain value inside its loop. This is
+            // Step with the cases that cannot happen here left out.
+            if (record.plain && !record.checkLink && delta > 0.0f) {
+                const float position = record.position + delta;
+                if (position < record.duration) {
+                    record.position = position;
+                    const float progress = position / record.duration;
+                    const bool backward =
+                        record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
+                    const float eased = Evaluate(record.ease, backward ? 1.0f - progress : progress,
+                                                 record.overshoot);
+                    if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
+                        Stepped(record);
+                    continue;
+                }
+            }
             Step(record, delta);
         }
     }
@@ -138,8 +154,8 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
         End(record);
         return;
     }
-    // Most tweens on most frames: started, and still inside the loop they are in. This is
-    // the general path below with the cases that cannot happen here left out.
+    // Most transform tweens on most frames: started, and still inside the loop they are in.
+    // This is the general path below with the cases that cannot happen here left out.
     if (record.started && delta > 0.0f && record.target != TweenTarget::Sequence) {
         const float position = record.position + delta;
         if (position < record.duration) {
@@ -149,12 +165,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
                 record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
             const float eased =
                 Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
-            // A plain value needs neither the shape nor a transform looked up.
-            const bool written =
-                record.target <= TweenTarget::Color && record.shape == TweenShape::Lerp
-                    ? WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased))
-                    : Apply(record, eased);
-            if (written)
+            if (Apply(record, eased))
                 Stepped(record);
             return;
         }
@@ -162,12 +173,12 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
     if (delta <= 0.0f)
         return;
     if (!record.started) {
-        record.advanced = true;
-        record.delayElapsed += delta;
-        if (record.delayElapsed < record.delay)
+        record.extras->advanced = true;
+        record.extras->delayElapsed += delta;
+        if (record.extras->delayElapsed < record.extras->delay)
             return;
-        delta = record.delayElapsed - record.delay;
-        record.delayElapsed = record.delay;
+        delta = record.extras->delayElapsed - record.extras->delay;
+        record.extras->delayElapsed = record.extras->delay;
         if (!Start(record))
             return;
     }
@@ -179,7 +190,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
     float position = record.position + delta;
     if (position >= record.duration) {
         const float wraps = std::floor(position / record.duration);
-        if (record.loops >= 0 && wraps >= static_cast<float>(record.loops - loop)) {
+        if (record.extras->loops >= 0 && wraps >= static_cast<float>(record.extras->loops - loop)) {
             CompleteNow(record);
             return;
         }
@@ -200,6 +211,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
 
 bool TweenPlayer::Start(TweenRecord& record) {
     record.started = true;
+    record.plain = record.target <= TweenTarget::Color && record.shape == TweenShape::Lerp;
     if (record.target == TweenTarget::Sequence) {
         TweenTimeline::Begin(record);
     } else {
@@ -218,7 +230,7 @@ bool TweenPlayer::Start(TweenRecord& record) {
             return false;
         }
     }
-    if (record.speedBased) {
+    if (record.extras->speedBased) {
         const float speed = record.duration;
         if (!(speed > 0.0f))
             Log::Error(
@@ -304,7 +316,7 @@ void TweenPlayer::CompleteNow(TweenRecord& record) {
 }
 
 void TweenPlayer::Finish(TweenRecord& record) {
-    record.state = TweenState::Ending;
+    record.extras->state = TweenState::Ending;
     Invoke(record, &TweenExtras::onComplete, TweenRecord::CompleteCallback, "OnComplete");
     End(record);
 }
@@ -328,20 +340,22 @@ void TweenPlayer::Invoke(TweenRecord& record, std::function<void()> TweenExtras:
     // from inside itself (completing its own tween from OnStep, say).
     std::function<void()> action = std::move(stored);
     stored = nullptr;
-    record.replacedCallbacks = static_cast<std::uint8_t>(record.replacedCallbacks & ~bit);
+    record.extras->replacedCallbacks =
+        static_cast<std::uint8_t>(record.extras->replacedCallbacks & ~bit);
     try {
         action();
     } catch (const std::exception& error) {
         Log::Error(std::string("a tween's ") + what + " failed: " + error.what());
     }
-    if (!(record.replacedCallbacks & bit))
+    if (!(record.extras->replacedCallbacks & bit))
         stored = std::move(action);
-    record.replacedCallbacks = static_cast<std::uint8_t>(record.replacedCallbacks & ~bit);
+    record.extras->replacedCallbacks =
+        static_cast<std::uint8_t>(record.extras->replacedCallbacks & ~bit);
 }
 
 int TweenPlayer::FinalLoop(const TweenRecord& record) {
     // An endless tween completes at the end of the loop it is in.
-    return record.loops < 0 ? record.completedLoops : std::max(record.loops, 1) - 1;
+    return record.extras->loops < 0 ? record.completedLoops : std::max(record.extras->loops, 1) - 1;
 }
 
 } // namespace engine

@@ -43,7 +43,9 @@ public:
                 const char* what);
     /// The loop a tween ends in.
     static int FinalLoop(const TweenRecord& record);
-    static bool IsActive(const TweenRecord& record) { return record.state == TweenState::Active; }
+    static bool IsActive(const TweenRecord& record) {
+        return record.extras->state == TweenState::Active;
+    }
 
 private:
     void Step(TweenRecord& record, float delta);

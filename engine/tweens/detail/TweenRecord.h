@@ -67,10 +67,26 @@ struct TweenSequenceEntry {
     std::function<void()> callback;
 };
 
-/// What a tween keeps apart from its record: callbacks, its starting value's getter and a
-/// sequence's timeline. It stays with the tween's slot while the record moves, and a step
-/// of a running tween never reads it (but for an OnStep).
+/// What a tween keeps apart from its record: its handle, life and timing settings,
+/// callbacks, its starting value's getter and a sequence's timeline. It stays with the
+/// tween's slot while the record moves, and a step inside a loop never reads it (but for
+/// an OnStep).
 struct TweenExtras {
+    std::uint32_t serial = 0;
+    std::uint32_t slot = 0;
+    TweenState state = TweenState::Free;
+    TweenUpdate update = TweenUpdate::GameTime;
+    TweenLink link = TweenLink::EndOnDestroy;
+    bool speedBased = false;
+    bool nested = false;   // driven by a sequence
+    bool advanced = false; // some time has been spent on it (its delay included)
+    bool done = false;     // inside a sequence: reached its end in this pass
+    std::uint8_t replacedCallbacks = 0;
+    int loops = 1; // -1: forever
+    float delay = 0;
+    float delayElapsed = 0;
+    std::uint64_t linkId = 0; // its tie in the runtime's object links
+    Tween parent;             // the sequence that drives it
     std::function<void()> onStep;
     std::function<void()> onComplete;
     std::function<void()> onKill;
@@ -83,28 +99,29 @@ struct TweenExtras {
     float timelinePosition = -1; // where the children were last driven to; -1 before the start
 };
 
-/// Everything the tween manager keeps about one tween, but its extras. The factories in
-/// Tweens fill in the description (target, shape, values, duration, setter or transform);
-/// the manager owns the rest. Records lie in the order their update kind advances them, and
-/// a step of a running tween reads only the first two of their three cache lines: the first
-/// holds its timing and values, the second what it writes to and what it is tied to.
+/// The part of a tween a step reads, two cache lines: the first holds its timing and
+/// values, the second what it writes to, what it is tied to and its extras. The factories
+/// in Tweens fill in the description (target, shape, values, duration, setter or
+/// transform); the manager owns the rest. Records lie packed in the order their update
+/// kind advances them.
 struct alignas(64) TweenRecord {
     static constexpr std::uint8_t NoLane = 0xff;
     static constexpr std::uint8_t StepCallback = 1, CompleteCallback = 2, KillCallback = 4;
 
-    // First line: read on every update.
+    // First line.
     std::uint8_t lane = NoLane; // the update kind that advances it; NoLane: none
-    bool paused = false;
-    bool started = false;
-    bool linked = false;
-    bool checkLink = false; // linked, and the tie is not already covered by its transform
-    bool hasStep = false;   // onStep is set; saves reading it on every update
+    bool paused : 1 = false;
+    bool started : 1 = false;
+    bool linked : 1 = false;
+    bool checkLink : 1 = false; // linked, and the tie is not already covered by its transform
+    bool hasStep : 1 = false;   // onStep is set; saves reading it on every update
+    bool plain : 1 = false;     // started, and a value through a setter: the shortest step
     TweenTarget target = TweenTarget::Float;
     TweenShape shape = TweenShape::Lerp;
     Ease ease = DefaultEase;
     LoopType loopType = LoopType::Restart;
-    TweenLink link = TweenLink::EndOnDestroy;
     int completedLoops = 0;
+    int count = 1;
     float duration = 0; // one loop, seconds; before a speed-based tween starts, its speed
     float position = 0; // seconds into the current loop
     float overshoot = DefaultOvershoot;
@@ -112,28 +129,13 @@ struct alignas(64) TweenRecord {
     TweenValue from{};
     TweenValue to{};
 
-    // Second line: what a step writes to and what ends it.
+    // Second line.
     TweenSetter setter;
     Ref<Transform> transform;
     Ref<SceneObject> linkedTo;
-    int count = 1;
-
-    // Read when a tween starts, ends or changes, not on every update.
-    int loops = 1; // -1: forever
-    float delay = 0;
-    float delayElapsed = 0;
-    std::uint32_t serial = 0;
-    std::uint32_t slot = 0;
-    TweenState state = TweenState::Free;
-    TweenUpdate update = TweenUpdate::GameTime;
-    bool speedBased = false;
-    bool nested = false;   // driven by a sequence
-    bool advanced = false; // some time has been spent on it (its delay included)
-    bool done = false;     // inside a sequence: reached its end in this pass
-    std::uint8_t replacedCallbacks = 0;
-    std::uint64_t linkId = 0;      // its tie in the runtime's object links
-    Tween parent;                  // the sequence that drives it
-    TweenExtras* extras = nullptr; // its slot's; set when it is added
+    TweenExtras* extras = nullptr; // its slot's; set when it is added, none for a free record
 };
+
+static_assert(sizeof(TweenRecord) <= 128, "a step reads one record of two cache lines");
 
 } // namespace engine

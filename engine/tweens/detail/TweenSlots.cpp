@@ -42,44 +42,42 @@ std::uint32_t TweenSlots::AllocateSlot() {
 
 Tween TweenSlots::Add(TweenRecord record, TweenGetter getter) {
     const std::uint32_t slot = AllocateSlot();
-    const auto kind = static_cast<std::uint8_t>(record.update);
+    // Every tween starts with game-time updates; its extras were cleared on release.
+    const auto kind = static_cast<std::uint8_t>(TweenUpdate::GameTime);
     TweenRecord& stored = lanes_[kind].Append();
     stored = std::move(record);
-    stored.serial = NextSerial();
-    stored.slot = slot;
-    stored.state = TweenState::Active;
+    TweenExtras& extras = ExtrasOf(slot);
+    extras.serial = NextSerial();
+    extras.slot = slot;
+    extras.state = TweenState::Active;
+    extras.getter = std::move(getter);
+    stored.extras = &extras;
     stored.lane = kind;
-    stored.paused = stored.started = stored.linked = stored.checkLink = stored.nested = false;
-    stored.advanced = stored.done = false;
-    stored.replacedCallbacks = 0;
-    stored.hasStep = false;
+    stored.paused = stored.started = stored.linked = stored.checkLink = stored.hasStep = false;
+    stored.plain = false;
     stored.completedLoops = 0;
-    stored.position = stored.delayElapsed = 0.0f;
+    stored.position = 0.0f;
     stored.linkedTo = {};
-    stored.linkId = 0;
-    stored.parent = {};
-    stored.extras = &ExtrasOf(slot);
-    stored.extras->getter = std::move(getter);
     records_[slot] = &stored;
     homes_[slot] = kind;
     ++activeCount_;
-    return Tween(slot, stored.serial);
+    return Tween(slot, extras.serial);
 }
 
 void TweenSlots::SetUpdate(TweenRecord& record, TweenUpdate update) {
-    record.update = update;
+    record.extras->update = update;
     // No update advances it until it lies in its new lane.
     record.lane = TweenRecord::NoLane;
-    moves_.push_back(record.slot);
+    moves_.push_back(record.extras->slot);
     Sweep();
 }
 
 void TweenSlots::Move(std::uint32_t slot) {
     TweenRecord* record = records_[slot];
-    if (!record || record->state != TweenState::Active || record->nested)
+    if (!record || record->extras->state != TweenState::Active || record->extras->nested)
         return;
     // At the end of the new lane, as a tween made now would be.
-    const auto kind = static_cast<std::uint8_t>(record->update);
+    const auto kind = static_cast<std::uint8_t>(record->extras->update);
     TweenRecord& moved = lanes_[kind].Append();
     moved = std::move(*record);
     moved.lane = kind;
@@ -93,16 +91,18 @@ const TweenRecord* TweenSlots::FindLive(Tween tween) const {
     if (tween.serial_ == 0 || tween.slot_ >= records_.size())
         return nullptr;
     const TweenRecord* record = records_[tween.slot_];
-    if (!record || record->serial != tween.serial_)
+    if (!record || record->extras->serial != tween.serial_)
         return nullptr;
-    return record->state == TweenState::Active || record->state == TweenState::Ending ? record
-                                                                                      : nullptr;
+    return record->extras->state == TweenState::Active ||
+                   record->extras->state == TweenState::Ending
+               ? record
+               : nullptr;
 }
 
 bool TweenSlots::MarkEnded(TweenRecord& record) {
-    if (record.state != TweenState::Active && record.state != TweenState::Ending)
+    if (record.extras->state != TweenState::Active && record.extras->state != TweenState::Ending)
         return false;
-    record.state = TweenState::Dead;
+    record.extras->state = TweenState::Dead;
     --activeCount_;
     ++endedTotal_;
     record.lane = TweenRecord::NoLane;
@@ -113,8 +113,8 @@ std::vector<Tween> TweenSlots::Roots() const {
     std::vector<Tween> roots;
     for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
         const TweenRecord* record = records_[slot];
-        if (record && record->state == TweenState::Active && !record->nested)
-            roots.push_back(Tween(slot, record->serial));
+        if (record && record->extras->state == TweenState::Active && !record->extras->nested)
+            roots.push_back(Tween(slot, record->extras->serial));
     }
     return roots;
 }
@@ -124,14 +124,14 @@ void TweenSlots::Compact(std::uint8_t kind) {
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < lane.size_; ++i) {
         TweenRecord& record = lane.chunks_[i >> Lane::ChunkBits][i & (Lane::ChunkSize - 1)];
-        if (record.state == TweenState::Free)
-            continue;
+        if (!record.extras)
+            continue; // left behind by an end or a move
         if (kept != i) {
             TweenRecord& place =
                 lane.chunks_[kept >> Lane::ChunkBits][kept & (Lane::ChunkSize - 1)];
             place = std::move(record);
             record = TweenRecord{};
-            records_[place.slot] = &place;
+            records_[place.extras->slot] = &place;
         }
         ++kept;
     }

@@ -70,7 +70,8 @@ public:
         if (tween.serial_ == 0 || tween.slot_ >= records_.size())
             return nullptr;
         TweenRecord* record = records_[tween.slot_];
-        return record && record->serial == tween.serial_ && record->state == TweenState::Active
+        return record && record->extras->serial == tween.serial_ &&
+                       record->extras->state == TweenState::Active
                    ? record
                    : nullptr;
     }
@@ -79,7 +80,9 @@ public:
     }
     /// Also finds a tween whose OnComplete is running.
     const TweenRecord* FindLive(Tween tween) const;
-    static Tween HandleOf(const TweenRecord& record) { return Tween(record.slot, record.serial); }
+    static Tween HandleOf(const TweenRecord& record) {
+        return Tween(record.extras->slot, record.extras->serial);
+    }
     /// A tween as one number, to hand to the object links, and back.
     static std::uint64_t Key(Tween tween) {
         return static_cast<std::uint64_t>(tween.slot_) << 32 | tween.serial_;
@@ -96,7 +99,7 @@ public:
     bool MarkEnded(TweenRecord& record);
     /// Hands an ended tween's slot back, to be reused once no callback runs. Apart from
     /// MarkEnded, so that the record stays as it is while the tween's OnKill runs.
-    void Release(const TweenRecord& record) { ended_.push_back(record.slot); }
+    void Release(const TweenRecord& record) { ended_.push_back(record.extras->slot); }
     /// Tweens not inside a sequence that have not ended, as they are now.
     std::vector<Tween> Roots() const;
 

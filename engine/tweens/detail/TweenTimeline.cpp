@@ -16,7 +16,8 @@ TweenTimeline::TweenTimeline(TweenSlots& slots, TweenPlayer& player)
     : slots_(slots), player_(player) {}
 
 float TweenTimeline::Span(const TweenRecord& record) {
-    return record.delay + record.duration * static_cast<float>(std::max(record.loops, 1));
+    return record.extras->delay +
+           record.duration * static_cast<float>(std::max(record.extras->loops, 1));
 }
 
 TweenRecord* TweenTimeline::EditableSequence(Tween sequence) {
@@ -24,11 +25,11 @@ TweenRecord* TweenTimeline::EditableSequence(Tween sequence) {
     ENGINE_REQUIRE_OR(record, "cannot add to a sequence that has ended", nullptr);
     ENGINE_REQUIRE_OR(record->target == TweenTarget::Sequence, "only a sequence takes tweens",
                       nullptr);
-    ENGINE_REQUIRE_OR(!record->advanced,
+    ENGINE_REQUIRE_OR(!record->extras->advanced,
                       "a sequence cannot change once it has started playing; build it in the "
                       "frame it is made",
                       nullptr);
-    ENGINE_REQUIRE_OR(!record->nested,
+    ENGINE_REQUIRE_OR(!record->extras->nested,
                       "a sequence inside another cannot change; fill it before nesting it",
                       nullptr);
     return record;
@@ -41,14 +42,14 @@ bool TweenTimeline::Nest(Tween sequence, Tween child, float at) {
     TweenRecord* record = slots_.Find(child);
     ENGINE_REQUIRE_OR(record, "cannot put a tween that has ended in a sequence", false);
     ENGINE_REQUIRE_OR(record != parent, "a sequence cannot contain itself", false);
-    ENGINE_REQUIRE_OR(!record->nested, "the tween is already in a sequence", false);
-    ENGINE_REQUIRE_OR(!record->advanced,
+    ENGINE_REQUIRE_OR(!record->extras->nested, "the tween is already in a sequence", false);
+    ENGINE_REQUIRE_OR(!record->extras->advanced,
                       "the tween has already started playing on its own; put it in the "
                       "sequence in the frame it is made",
                       false);
-    ENGINE_REQUIRE_OR(record->loops >= 0, "a tween that loops forever cannot go in a sequence",
-                      false);
-    ENGINE_REQUIRE_OR(!record->speedBased,
+    ENGINE_REQUIRE_OR(record->extras->loops >= 0,
+                      "a tween that loops forever cannot go in a sequence", false);
+    ENGINE_REQUIRE_OR(!record->extras->speedBased,
                       "a speed-based tween cannot go in a sequence: its length is not known "
                       "until it starts",
                       false);
@@ -56,8 +57,8 @@ bool TweenTimeline::Nest(Tween sequence, Tween child, float at) {
         Log::Error("a sequence place must be 0 seconds or more; using 0");
         at = 0.0f;
     }
-    record->nested = true;
-    record->parent = sequence;
+    record->extras->nested = true;
+    record->extras->parent = sequence;
     record->lane = TweenRecord::NoLane;
     record->paused = false;
     parent->extras->entries.push_back({at, child, {}});
@@ -145,9 +146,9 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
     if (localTime == child.extras->lastTime)
         return true;
     child.extras->lastTime = localTime;
-    if (localTime < child.delay && !atEnd) {
+    if (localTime < child.extras->delay && !atEnd) {
         // Back inside its own delay (a yoyo sequence playing backward): show the start.
-        child.done = false;
+        child.extras->done = false;
         if (!child.started)
             return true;
         if (!player_.PlayTo(child, 0, 0.0f))
@@ -157,14 +158,14 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
     }
     if (!child.started && !player_.Start(child))
         return false;
-    const float play = localTime - child.delay;
-    const float total = child.duration * static_cast<float>(std::max(child.loops, 1));
+    const float play = localTime - child.extras->delay;
+    const float total = child.duration * static_cast<float>(std::max(child.extras->loops, 1));
     if (atEnd || play >= total || child.duration <= 0.0f) {
-        if (child.done)
+        if (child.extras->done)
             return true;
         if (!player_.PlayTo(child, TweenPlayer::FinalLoop(child), child.duration))
             return false;
-        child.done = true;
+        child.extras->done = true;
         player_.Stepped(child);
         if (!TweenPlayer::IsActive(child))
             return false;
@@ -173,9 +174,9 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
                        "OnComplete");
         return TweenPlayer::IsActive(child);
     }
-    child.done = false;
+    child.extras->done = false;
     const int loop =
-        std::min(static_cast<int>(play / child.duration), std::max(child.loops, 1) - 1);
+        std::min(static_cast<int>(play / child.duration), std::max(child.extras->loops, 1) - 1);
     const float position =
         std::clamp(play - static_cast<float>(loop) * child.duration, 0.0f, child.duration);
     if (!player_.PlayTo(child, loop, position))
@@ -200,7 +201,7 @@ void TweenTimeline::Rewind(TweenRecord& sequence) {
         }
         child->completedLoops = 0;
         child->position = 0.0f;
-        child->done = false;
+        child->extras->done = false;
         child->extras->lastTime = -1.0f;
         if (!TweenPlayer::IsActive(sequence))
             return;

@@ -114,7 +114,7 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
         TweenRecord* const chunk = lane.Chunk(base / ChunkSize);
         const std::uint32_t size = std::min(ChunkSize, count - base);
         for (std::uint32_t i = 0; i < size; ++i) {
-            // The two lines a step reads are far apart from one record to the next.
+            // A step does little work per line, so the next records are asked for early.
             constexpr std::uint32_t Ahead = 4;
             if (i + Ahead < size) {
                 const char* ahead = reinterpret_cast<const char*>(&chunk[i + Ahead]);

@@ -17,7 +17,7 @@ out="$root/build-web/test"
 mkdir -p "$out"
 # A port the system is not using, on this machine only.
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web/site" "$port" >"$out/server.log" 2>&1 &
+python3 "$root/web/serve.py" "$root/build-web/site" "$port" >"$out/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -1,11 +1,12 @@
 // Plays the web build in headless Chromium through the DevTools protocol (over a pipe, so
 // nothing but Node and Chromium is needed): the page loads and draws the field and the HUD,
-// the first touch starts the level, a hold and release fires a volley, the bot plays a level
-// in the page, a reload keeps "Level" and the money, a second tab is refused, and a damaged
-// save is reported and kept.
+// the first touch starts the level, a hold vibrates and its release fires a volley, the
+// Vibration switch silences the motor, the bot plays a level in the page (at eight times the
+// game's pace), a reload keeps "Level" and the money, a second tab is refused, and a damaged
+// save is reported, can be downloaded as it is, and is set aside by "Start over".
 //   node tests/web/page-test.mjs URL OUTDIR
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -91,6 +92,9 @@ async function openTab(address) {
   // A phone: 390×844 points at two pixels a point, touch only.
   await tab.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
   await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  // The phone's motor, recorded: every call the page makes, with its pattern.
+  await tab.send('Page.addScriptToEvaluateOnNewDocument', { source:
+    'window.vibrations = []; navigator.vibrate = function (p) { window.vibrations.push(p); return true; };' });
   if (address) await tab.load(address);
   return tab;
 }
@@ -160,7 +164,10 @@ try {
   await tab.until("(() => { const p = JSON.parse(Module.ccall('bowline_probe','string',[],[])); return p.frames > 90; })()", 60, '90 frames');
   await sleep(1500);
   let state = await tab.probe();
-  check(state.width === 780 && state.height === 1688, `the canvas has the phone's pixels (${state.width}x${state.height})`);
+  // At most two pixels a point; fewer where frames are slow (as under the software driver).
+  check(state.ratio >= 1 && state.ratio <= 2 && state.width === Math.round(390 * state.ratio) &&
+        state.height === Math.round(844 * state.ratio),
+        `the canvas has the page's size at ${state.ratio} pixels a point (${state.width}x${state.height})`);
   const first = await screenshot(tab, 'first-frame.png');
   const hud = band(first, 0.0, 0.15, [255, 199, 56], 40);
   const field = band(first, 0.3, 0.9, [0, 0, 0], 0);
@@ -169,19 +176,31 @@ try {
   check(white.near > 50, `the HUD's text is written (${white.near} white pixels at the top)`);
   check(field.colours > 40, `the field is drawn (${field.colours} colours in the middle)`);
 
-  // Frame time while the level waits for its first touch.
+  // Frame time while the level waits for its first touch, once the pixel ratio has settled.
+  const settled = Date.now() + 20000;
+  for (let last = state.ratio; Date.now() < settled;) {
+    await sleep(2500);
+    state = await tab.probe();
+    if (state.ratio === last) break;
+    last = state.ratio;
+  }
   const before = await tab.probe(); const t0 = Date.now();
   await sleep(3000);
   const after = await tab.probe();
   figures.frameMs = Math.round((Date.now() - t0) / Math.max(1, after.frames - before.frames) * 10) / 10;
+  figures.pixelRatio = after.ratio;
+  figures.canvas = `${after.width}x${after.height}`;
 
   // The first touch starts the level; a hold aims and its release fires.
   await tab.touch('touchStart', 195, 560); await sleep(80); await tab.touch('touchEnd');
   await sleep(1000);
+  await tab.eval('window.vibrations.length = 0, true');
   await tab.touch('touchStart', 195, 560);
   await sleep(1200);
   state = await tab.probe();
   check(state.arrows === 0, `nothing flies while the hold aims (${state.arrows} arrows)`);
+  const aimed = await tab.eval('JSON.stringify(window.vibrations)');
+  check(aimed.includes('[40]'), `the hold vibrates the phone (${aimed})`);
   await screenshot(tab, 'aiming.png');
   await tab.touch('touchEnd');
   const flying = await tab.until("(() => { const p = JSON.parse(Module.ccall('bowline_probe','string',[],[])); return p.arrows > 0 && p; })()", 5, 'arrows')
@@ -189,12 +208,14 @@ try {
   check(!!flying, `the release fires a volley (${flying ? flying.arrows : 0} arrows)`);
   await screenshot(tab, 'volley.png');
 
-  // The bot plays in the page until it has won a level.
-  const botted = await tab.load(url + '?bot');
+  // The bot plays in the page until it has won a level, at eight times the game's pace.
+  const botStart = Date.now();
+  const botted = await tab.load(url + '?bot&steps=8');
   check(!botted.problem, 'the page starts with the bot');
   const won = await tab.until("(() => { const p = JSON.parse(Module.ccall('bowline_probe','string',[],[])); return p.level >= 1 && p; })()", 400, 'the bot to win a level')
     .catch((e) => { console.log(String(e)); return null; });
   check(!!won, `the bot wins a level in the page (Level ${won ? won.level : '?'})`);
+  figures.botLevelSeconds = Math.round((Date.now() - botStart) / 100) / 10;
   // Stopped, so that nothing changes between the reading and the reload.
   await tab.eval('Module.pauseMainLoop(), true');
   const saved = await tab.probe();
@@ -211,13 +232,50 @@ try {
   check(second.problem && /already open/.test(second.problem), `a second tab is refused (${second.problem || 'it started'})`);
   await send('Target.closeTarget', { targetId: secondTab.targetId });
 
-  // A damaged save gets a message and is kept as it is.
-  await tab.eval("Module.pauseMainLoop(), FS.unlink('/save/prefs.db-wal'), FS.writeFile('/save/prefs.db', 'damaged '.repeat(512)), true");
+  // A damaged save gets a message and is kept as it is; bytes no text could hold show that
+  // the download is the file exactly.
+  await tab.eval(`Module.pauseMainLoop(), FS.unlink('/save/prefs.db-wal'),
+    FS.writeFile('/save/prefs.db', Uint8Array.from({ length: 4096 }, (_, i) => (i * 7 + 3) & 255)), true`);
   await tab.until('!Module.saveBusy()', 10, 'the damaged save to be written');
+  const expected = Buffer.from(Uint8Array.from({ length: 4096 }, (_, i) => (i * 7 + 3) & 255));
   const damaged = await tab.load(url);
-  check(damaged.problem && /prefs\.db/.test(damaged.problem), `a damaged save is reported (${damaged.problem || 'the game started'})`);
-  const left = await tab.eval("new TextDecoder().decode(FS.readFile('/save/prefs.db'))");
-  check(left === 'damaged '.repeat(512), 'the damaged save is left as it was');
+  check(damaged.problem && /prefs\.db/.test(damaged.problem) && /damaged|not a Bowline save/.test(damaged.problem),
+        `a damaged save is reported (${damaged.problem || 'the game started'})`);
+  check(!/move .* aside|rename it/.test(damaged.problem || ''), 'the message gives no advice a browser cannot follow');
+  const buttons = await tab.eval("[...document.querySelectorAll('#choices button')].filter((b) => b.offsetParent).map((b) => b.textContent)");
+  check(JSON.stringify(buttons) === JSON.stringify(['Download the damaged save', 'Start over']),
+        `the page offers the two ways on (${JSON.stringify(buttons)})`);
+  await screenshot(tab, 'damaged-save.png');
+  const left = await tab.eval("Array.from(FS.readFile('/save/prefs.db'))");
+  check(Buffer.from(left).equals(expected), 'the damaged save is left as it was');
+
+  const downloads = mkdtempSync(join(tmpdir(), 'bowline-download-'));
+  await send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await tab.eval("document.getElementById('download-save').click(), true");
+  const downloadEnd = Date.now() + 10000;
+  let downloaded = null;
+  while (!downloaded && Date.now() < downloadEnd) {
+    await sleep(100);
+    const done = readdirSync(downloads).filter((name) => !name.endsWith('.crdownload'));
+    if (done.length) downloaded = join(downloads, done[0]);
+  }
+  check(downloaded && readFileSync(downloaded).equals(expected),
+        `"Download the damaged save" gives its bytes exactly (${downloaded ? readFileSync(downloaded).length + ' bytes' : 'nothing'})`);
+  rmSync(downloads, { recursive: true, force: true });
+
+  // "Start over" keeps the damaged file under another name and starts a new save.
+  await tab.eval("window.bowline.reloaded = false, document.getElementById('start-over').click(), true");
+  const fresh = await tab.until("window.bowline && window.bowline.reloaded === undefined && (window.bowline.firstFrame || window.bowline.problem) && window.bowline",
+                                60, 'the new save to start');
+  check(!fresh.problem, `"Start over" starts the game (${fresh.problem || 'started'})`);
+  const restarted = await tab.probe();
+  check(restarted && restarted.level === 0, `the new save starts at the first level ("Level" ${restarted && restarted.level})`);
+  const aside = await tab.eval("FS.readdir('/save').filter((n) => /^prefs\\.db\\.damaged-\\d{8}-\\d{6}(-\\d+)?$/.test(n))");
+  check(aside.length === 1, `the damaged save is kept under a name of its own (${JSON.stringify(aside)})`);
+  if (aside.length === 1) {
+    const kept = await tab.eval(`Array.from(FS.readFile('/save/${aside[0]}'))`);
+    check(Buffer.from(kept).equals(expected), 'the damaged save is kept byte for byte');
+  }
 } catch (error) {
   check(false, String(error && error.stack || error));
 } finally {

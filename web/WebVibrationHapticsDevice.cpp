@@ -44,8 +44,10 @@ const std::array<Rhythm, engine::HapticKindCount>& WebVibrationHapticsDevice::Rh
     return RhythmTable;
 }
 
+// clang-format off
 WebVibrationHapticsDevice::WebVibrationHapticsDevice()
-    : available_(EM_ASM_INT({ return typeof navigator.vibrate == = 'function' ? 1 : 0; }) != 0) {}
+    : available_(EM_ASM_INT({ return typeof navigator.vibrate === 'function' ? 1 : 0; }) != 0) {}
+// clang-format on
 
 void WebVibrationHapticsDevice::Play(engine::HapticKind kind,
                                      const engine::HapticOptions& /*options*/) {

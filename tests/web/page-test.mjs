@@ -9,7 +9,8 @@ import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { get } from 'node:http';
+import { gunzipSync, inflateSync } from 'node:zlib';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -28,6 +29,7 @@ const browser = spawn('chromium', [...flags, 'about:blank'],
 browser.stderr.on('data', () => {});
 
 let nextId = 1;
+let leavePrompts = 0;
 const waiting = new Map();
 let buffered = '';
 browser.stdio[4].on('data', (chunk) => {
@@ -36,6 +38,13 @@ browser.stdio[4].on('data', (chunk) => {
   while ((end = buffered.indexOf('\0')) >= 0) {
     const message = JSON.parse(buffered.slice(0, end));
     buffered = buffered.slice(end + 1);
+    // A "leave the page?" question (a save still being written) would stop the test: it is
+    // counted, and answered yes.
+    if (message.method === 'Page.javascriptDialogOpening') {
+      ++leavePrompts;
+      send('Page.handleJavaScriptDialog', { accept: true }, message.sessionId).catch(() => {});
+      continue;
+    }
     const pending = message.id && waiting.get(message.id);
     if (!pending) continue;
     waiting.delete(message.id);
@@ -77,7 +86,13 @@ async function openTab(address) {
       }
     },
     probe() { return this.eval("window.Module && Module.ccall ? JSON.parse(Module.ccall('bowline_probe','string',[],[])) : null"); },
+    // Stops the game and waits for its save to be written, as a player closing the tab would.
+    async leave() {
+      await this.eval('window.Module && Module.pauseMainLoop && Module.pauseMainLoop(), true');
+      await this.until('!(window.Module && Module.saveBusy && Module.saveBusy())', 10, 'the save to be written back');
+    },
     async load(address) {
+      await this.leave().catch(() => {});
       await this.send('Page.navigate', { url: address });
       return this.until('window.bowline && (window.bowline.firstFrame || window.bowline.problem) && window.bowline',
                         120, 'the first frame');
@@ -153,8 +168,42 @@ function band(image, top, bottom, colour, tolerance) {
   return { near, colours: colours.size };
 }
 
+// One plain request to the page's server: status, headers and the body as sent.
+function request(address, headers) {
+  return new Promise((resolve, reject) => {
+    get(address, { headers }, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+// The server sends each file compressed to a browser that takes it, under its own type, and
+// lets the browser keep it only while it is unchanged.
+async function checkServing() {
+  const files = [['', 'text/html; charset=utf-8'], ['bowline.js', 'text/javascript; charset=utf-8'],
+    ['bowline.wasm', 'application/wasm'], ['bowline.data', 'application/octet-stream']];
+  for (const [file, type] of files) {
+    const name = file || 'the page';
+    const plain = await request(url + file, {});
+    const packed = await request(url + file, { 'Accept-Encoding': 'gzip, deflate, br' });
+    check(plain.status === 200 && plain.headers['content-type'] === type && !plain.headers['content-encoding'],
+          `${name} is served as ${plain.headers['content-type']} (${plain.status})`);
+    const unpacked = packed.headers['content-encoding'] === 'gzip' ? gunzipSync(packed.body) : null;
+    check(unpacked && unpacked.equals(plain.body) && packed.body.length < plain.body.length,
+          `${name} is sent compressed (${packed.body.length} of ${plain.body.length} bytes)`);
+    const tag = packed.headers.etag;
+    check(packed.headers['cache-control'] === 'no-cache' && tag && /Accept-Encoding/.test(packed.headers.vary || ''),
+          `${name} is cached only while unchanged (${packed.headers['cache-control']}, ${tag})`);
+    const again = await request(url + file, { 'Accept-Encoding': 'gzip', 'If-None-Match': tag });
+    check(again.status === 304 && again.body.length === 0, `${name} unchanged costs a 304 (${again.status})`);
+  }
+}
+
 const figures = {};
 try {
+  await checkServing();
   await send('Target.setDiscoverTargets', { discover: false });
   const tab = await openTab();
   const loaded = await tab.load(url);
@@ -176,13 +225,14 @@ try {
   check(white.near > 50, `the HUD's text is written (${white.near} white pixels at the top)`);
   check(field.colours > 40, `the field is drawn (${field.colours} colours in the middle)`);
 
-  // Frame time while the level waits for its first touch, once the pixel ratio has settled.
-  const settled = Date.now() + 20000;
-  for (let last = state.ratio; Date.now() < settled;) {
-    await sleep(2500);
+  // Frame time while the level waits for its first touch, once the pixel ratio has settled:
+  // at one pixel a point, or unchanged for two of its decisions (60 frames each).
+  const settleEnd = Date.now() + 60000;
+  for (let since = state; state.ratio > 1 && Date.now() < settleEnd;) {
+    await sleep(500);
     state = await tab.probe();
-    if (state.ratio === last) break;
-    last = state.ratio;
+    if (state.ratio !== since.ratio) since = state;
+    else if (state.frames - since.frames > 120) break;
   }
   const before = await tab.probe(); const t0 = Date.now();
   await sleep(3000);
@@ -208,6 +258,29 @@ try {
   check(!!flying, `the release fires a volley (${flying ? flying.arrows : 0} arrows)`);
   await screenshot(tab, 'volley.png');
 
+  // The Vibration switch (the phone button at the top left) silences the motor, and turning
+  // it back on brings it back.
+  // Each shot is checked to have flown, so that a silence means the switch, not a missed shot.
+  const arrowsIn = "JSON.parse(Module.ccall('bowline_probe','string',[],[])).arrows";
+  async function shoot() {
+    await tab.until(`${arrowsIn} === 0`, 5, 'the volley to land').catch(() => null);
+    await tab.eval('window.vibrations.length = 0, true');
+    await tab.touch('touchStart', 195, 560);
+    await sleep(700);
+    await tab.touch('touchEnd');
+    const fired = await tab.until(`${arrowsIn} > 0`, 3, 'arrows').catch(() => false);
+    return { fired: !!fired, felt: await tab.eval('JSON.stringify(window.vibrations)') };
+  }
+  const tapSwitch = async () => { await tab.touch('touchStart', 36, 39); await sleep(80); await tab.touch('touchEnd'); await sleep(300); };
+  await tapSwitch();
+  const silent = await shoot();
+  check(silent.fired && !/\[[1-9]/.test(silent.felt),
+        `with Vibration off a shot does not vibrate (${silent.fired ? 'fired' : 'no shot'}, ${silent.felt})`);
+  await tapSwitch();
+  const again = await shoot();
+  check(again.fired && again.felt.includes('[40]'),
+        `with Vibration on again it does (${again.fired ? 'fired' : 'no shot'}, ${again.felt})`);
+
   // The bot plays in the page until it has won a level, at eight times the game's pace.
   const botStart = Date.now();
   const botted = await tab.load(url + '?bot&steps=8');
@@ -217,9 +290,8 @@ try {
   check(!!won, `the bot wins a level in the page (Level ${won ? won.level : '?'})`);
   figures.botLevelSeconds = Math.round((Date.now() - botStart) / 100) / 10;
   // Stopped, so that nothing changes between the reading and the reload.
-  await tab.eval('Module.pauseMainLoop(), true');
+  await tab.leave();
   const saved = await tab.probe();
-  await tab.until('!Module.saveBusy()', 10, 'the save to be written back');
   const reloaded = await tab.load(url);
   check(!reloaded.problem, 'the page starts again after the reload');
   const kept = await tab.probe();
@@ -272,6 +344,8 @@ try {
   check(restarted && restarted.level === 0, `the new save starts at the first level ("Level" ${restarted && restarted.level})`);
   const aside = await tab.eval("FS.readdir('/save').filter((n) => /^prefs\\.db\\.damaged-\\d{8}-\\d{6}(-\\d+)?$/.test(n))");
   check(aside.length === 1, `the damaged save is kept under a name of its own (${JSON.stringify(aside)})`);
+  // "Start over" reloads once the aside name is stored: no question about leaving.
+  check(leavePrompts === 0, `no page asked whether to leave (${leavePrompts} times)`);
   if (aside.length === 1) {
     const kept = await tab.eval(`Array.from(FS.readFile('/save/${aside[0]}'))`);
     check(Buffer.from(kept).equals(expected), 'the damaged save is kept byte for byte');

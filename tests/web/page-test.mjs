@@ -27,6 +27,18 @@ if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 const browser = spawn('chromium', [...flags, 'about:blank'],
   { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 browser.stderr.on('data', () => {});
+// A browser that dies or a page that hangs fails the test at once rather than never ending.
+let finishing = false;
+browser.on('exit', (code, signal) => {
+  if (finishing) return;
+  console.log(`FAIL the browser stopped (${signal || code}) before the test ended`);
+  process.exit(1);
+});
+const watchdog = setTimeout(() => {
+  console.log('FAIL the test did not end within 10 minutes');
+  browser.kill();
+  process.exit(1);
+}, 600000);
 
 let nextId = 1;
 let leavePrompts = 0;
@@ -353,6 +365,8 @@ try {
 } catch (error) {
   check(false, String(error && error.stack || error));
 } finally {
+  finishing = true;
+  clearTimeout(watchdog);
   browser.kill();
   await sleep(300);
   rmSync(profile, { recursive: true, force: true });

@@ -173,14 +173,14 @@ void TransformPush::LayerChanged(ColliderEntry& entry) {
     entry.layer = entry.collider->Owner().Layer();
     entry.record.layers = 1u << entry.layer;
     if (entry.object) {
-        assembly_.Reinsert(entry);
+        assembly_.Regroup(entry);
         return;
     }
     BodyEntry& body = *entry.body;
     body.record.layers = 0;
     for (const ColliderEntry* child : body.solids)
         body.record.layers |= 1u << child->layer;
-    assembly_.Reinsert(body);
+    assembly_.Regroup(body);
 }
 
 void TransformPush::WriteBack() {

@@ -107,19 +107,20 @@ private:
 
     SceneObject& owner_;
     Transform* parent_ = nullptr; // the owner's parent's, kept here for the world updates
+    // What the walk up for ChangeCount and the check of the world placement read, together.
+    std::uint32_t changes_ = 0; // its own changes; ChangeCount adds those above
+    // The world placement holds while nothing changed here and the counts above add up to
+    // what they did when it was worked out: a move marks only the transform it moves, not
+    // every object below it.
+    mutable bool worldDirty_ = true;
+    mutable bool inverseStale_ = true;     // worldInverse_ predates world_
+    mutable std::uint32_t worldCount_ = 0; // ChangeCount when the world placement was taken
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();
     mutable Matrix4x4 world_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable Vector3 worldScale_ = Vector3::One(); // the lossy scale, kept with the world
-    // The world placement holds while nothing changed here and the counts above add up to
-    // what they did when it was worked out: a move marks only the transform it moves, not
-    // every object below it.
-    mutable bool worldDirty_ = true;
-    mutable std::uint32_t worldCount_ = 0; // ChangeCount when the world placement was taken
-    std::uint32_t changes_ = 0;            // its own changes; ChangeCount adds those above
-    mutable bool inverseStale_ = true;     // worldInverse_ predates world_
     // Last: what every world read touches stays together on the lines above.
     mutable Matrix4x4 worldInverse_ = Matrix4x4::Identity();
 };

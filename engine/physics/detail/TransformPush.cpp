@@ -13,11 +13,11 @@ namespace engine::detail {
 
 namespace {
 
-// What a push reads of an object: its parent, layer and active flag, and its transform's
-// placement, counter and world matrix (the lines after the first, which holds the name).
+// What a push reads of an object: its layer, active flag and parent, and its transform's
+// counter and world matrix, all on its first lines.
 void PrefetchObject(const SceneObject& object) {
     const char* bytes = reinterpret_cast<const char*>(&object);
-    for (std::size_t at = 64; at < sizeof(SceneObject) && at < 6 * 64; at += 64)
+    for (std::size_t at = 0; at < sizeof(SceneObject) && at < 4 * 64; at += 64)
         __builtin_prefetch(bytes + at);
 }
 

@@ -1,23 +1,19 @@
 #include "ads/InterstitialAD.h"
 
 #include "ads/AdsManager.h"
-#include "core/EventManager.h"
+#include "ads/FullScreenAdLoader.h"
 #include "core/MainManager.h"
-#include "engine/ads/AdNetwork.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
-#include "engine/runtime/Runtime.h"
-
-#include <optional>
-#include <utility>
 
 namespace {
 
-void Raise(EventTypes type) {
-    if (Kel::Managers::Events::EventManager* bus =
-            Kel::Managers::MainManager::Instance()->EventManager())
-        bus->InvokeEvent(type);
-}
+constexpr FullScreenAdTexts Texts{
+    "Loading the interstitial ad.",
+    "interstitial ad failed to load an ad with error : ",
+    "Interstitial ad loaded with response : ",
+    "Interstitial Ad full screen content closed.",
+    "Interstitial ad failed to open full screen content with error : ",
+};
 
 } // namespace
 
@@ -26,31 +22,9 @@ void InterstitialAD::SetID(bool Test) {
 }
 
 void InterstitialAD::LoadLoadInterstitialAd() {
-    if (_interstitialAd) {
-        _interstitialAd.Destroy();
-        _interstitialAd = {};
-    }
-    engine::Log::Info("Loading the interstitial ad.");
-    const std::uint64_t generation = ++loadGeneration;
-    const engine::Ref<InterstitialAD> self = this;
-    engine::Runtime::Current().Ads().LoadInterstitial(
-        _adUnitId,
-        [self, generation](engine::InterstitialAd ad, std::optional<engine::AdError> error) {
-            // An answer for a component that is gone, or for a load replaced since, is spent.
-            if (!self || self->loadGeneration != generation) {
-                if (ad)
-                    ad.Destroy();
-                return;
-            }
-            if (error || !ad) {
-                engine::Log::Error("interstitial ad failed to load an ad with error : " +
-                                   (error ? error->message : std::string("no ad")));
-                return;
-            }
-            engine::Log::Info("Interstitial ad loaded with response : " + ad.ResponseDescription());
-            self->_interstitialAd = ad;
-            self->RegisterReloadHandler(ad);
-        });
+    FullScreenAdLoader::Load(*this, &InterstitialAD::_interstitialAd,
+                             &InterstitialAD::loadGeneration, &engine::AdNetwork::LoadInterstitial,
+                             Texts);
 }
 
 bool InterstitialAD::CheckInterStatus() const {
@@ -64,26 +38,14 @@ void InterstitialAD::ShowInterstitialAd() {
     }
     if (AdsManager* ads = Kel::Managers::MainManager::Instance()->AdsManager.Get())
         ads->InterstitialTimerStartAndReset();
-    Raise(EventTypes::ADSOpen);
+    FullScreenAdLoader::Raise(EventTypes::ADSOpen);
     engine::Log::Info("Showing interstitial ad.");
     _interstitialAd.Show();
 }
 
 void InterstitialAD::RegisterReloadHandler(engine::InterstitialAd interstitialAd) {
-    const engine::Ref<InterstitialAD> self = this;
-    interstitialAd.OnClosed([self] {
-        Raise(EventTypes::ADSClose);
-        engine::Log::Info("Interstitial Ad full screen content closed.");
-        if (self)
-            self->LoadLoadInterstitialAd();
-    });
-    interstitialAd.OnFailedToOpen([self](const engine::AdError& error) {
-        Raise(EventTypes::ADSClose);
-        engine::Log::Error("Interstitial ad failed to open full screen content with error : " +
-                           error.message);
-        if (self)
-            self->LoadLoadInterstitialAd();
-    });
+    FullScreenAdLoader::ReloadWhenDone(*this, interstitialAd,
+                                       &InterstitialAD::LoadLoadInterstitialAd, Texts);
 }
 
 void InterstitialAD::OnDestroy() {

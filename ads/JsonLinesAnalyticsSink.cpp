@@ -37,13 +37,8 @@ std::string LastError() {
     return errno != 0 ? std::strerror(errno) : "unknown error";
 }
 
-// Writes `text` to a file of its own, replacing what was there.
-bool WriteWhole(const fs::path& file, std::string_view text, std::string& problem) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        problem = LastError();
-        return false;
-    }
+// Writes `text` where `out` stands and closes it; false, with the reason, when either fails.
+bool WriteAndClose(std::FILE* out, std::string_view text, std::string& problem) {
     bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     written = std::fflush(out) == 0 && written;
     if (!written)
@@ -53,6 +48,16 @@ bool WriteWhole(const fs::path& file, std::string_view text, std::string& proble
         written = false;
     }
     return written;
+}
+
+// Writes `text` to a file of its own, replacing what was there.
+bool WriteWhole(const fs::path& file, std::string_view text, std::string& problem) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        problem = LastError();
+        return false;
+    }
+    return WriteAndClose(out, text, problem);
 }
 
 } // namespace
@@ -115,15 +120,7 @@ bool JsonLinesAnalyticsSink::Append(const std::string& line, std::string& proble
             text.insert(text.begin(), '\n'); // the line a crash tore stays apart from this one
     }
     std::fseek(out, 0, SEEK_END);
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fflush(out) == 0 && written;
-    if (!written)
-        problem = LastError();
-    if (std::fclose(out) != 0 && written) {
-        problem = LastError();
-        written = false;
-    }
-    return written;
+    return WriteAndClose(out, text, problem);
 }
 
 bool JsonLinesAnalyticsSink::DropOldestLines(std::uintmax_t room, std::string& problem) {

@@ -174,6 +174,48 @@ void PhysicsStepNothingMoved(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStepNothingMoved)->Unit(benchmark::kMicrosecond);
 
+// A crowd of crates (dynamic bodies, each with a box) standing apart, of which some change
+// layer before each push of the moves into the world: a change takes the body's proxy out of
+// the broadphase and in again, and must not look through the world's list of moving bodies,
+// so that it costs about the same however many there are. Arguments:
+// bodies, and how many of them change layer before each push (0: the peer, the push alone,
+// which looks at every collider). No step: what a step does with bodies a change woke up
+// would hide the change itself.
+void LayerChangesInACrowd(benchmark::State& state) {
+    Runtime runtime;
+    const int count = static_cast<int>(state.range(0));
+    const int changing = static_cast<int>(state.range(1));
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < count; ++i) {
+        SceneObject* body = CreateObject("body");
+        body->SetLayer(EnemyLayer);
+        body->GetTransform().SetPosition(
+            {static_cast<float>(i % 80) * 2.0f, 0, static_cast<float>(i / 80) * 2.0f});
+        body->AddComponent<Rigidbody>();
+        body->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
+        crowd.push_back(body);
+    }
+    runtime.Physics().Simulate(Step);
+    bool flipped = false;
+    for (auto _ : state) {
+        flipped = !flipped;
+        for (int i = 0; i < changing; ++i)
+            crowd[static_cast<std::size_t>(i * (count / changing))]->SetLayer(
+                flipped ? ArrowLayer + 1 : EnemyLayer);
+        runtime.Physics().SyncTransforms();
+    }
+    if (changing > 0)
+        state.counters["changes"] = benchmark::Counter(
+            static_cast<double>(changing), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(LayerChangesInACrowd)
+    ->ArgNames({"bodies", "changing"})
+    ->Args({200, 0})
+    ->Args({200, 100})
+    ->Args({3200, 0})
+    ->Args({3200, 100})
+    ->Unit(benchmark::kMicrosecond);
+
 // One hundred target zone queries among the enemies and arrows, half spheres, half boxes.
 void HundredOverlapQueries(benchmark::State& state) {
     Battlefield field;

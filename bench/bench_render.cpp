@@ -27,6 +27,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -224,6 +225,13 @@ void BuildScene(const Parts& parts, engine::Text*& counter) {
     }
 }
 
+/// Processor seconds used by all threads of this process so far.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void RenderFrame(benchmark::State& state, Parts parts) {
     app::Window::OpenResult opened = app::Window::Open({Width, Height, false, "Bowline bench"});
     if (!opened.window) {
@@ -261,6 +269,7 @@ void RenderFrame(benchmark::State& state, Parts parts) {
         }
         glFinish();
         drawing = waiting = {};
+        const double cpuStarted = ProcessSeconds();
         const auto started = Clock::now();
         int frame = 0;
         for (auto _ : state) {
@@ -280,6 +289,9 @@ void RenderFrame(benchmark::State& state, Parts parts) {
         state.counters["draw_ms"] = perFrame(drawing);
         state.counters["finish_ms"] = perFrame(waiting);
         state.counters["game_ms"] = perFrame(Clock::now() - started - drawing - waiting);
+        // The processor time of every thread, the rasteriser's included: the work a frame
+        // takes, which on a busy machine swings far less than the time it waits.
+        state.counters["cpu_ms"] = (ProcessSeconds() - cpuStarted) * 1000.0 / frames;
         const auto& stats = renderer->LastStats();
         state.counters["draws"] = stats.scene.drawCalls + stats.uiDrawCalls;
         state.counters["meshes"] = stats.scene.meshInstances;

@@ -1,4 +1,8 @@
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tweens/Easing.h"
 #include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
@@ -7,6 +11,7 @@
 #include <tweeny/tweeny.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -125,5 +130,99 @@ void HandWrittenReturnedValue(benchmark::State& state) {
     ReportPerTween(state);
 }
 BENCHMARK(HandWrittenReturnedValue)->Unit(benchmark::kMicrosecond);
+
+// Arrows in flight: each hops across in its own space, tilts a child and grows, as the
+// archers' shots do; three tweens per arrow write their transforms every frame.
+constexpr int ArrowCount = 1000;
+constexpr float HopPower = 3.0f;
+const engine::Vector3 TiltEnd{80.0f, 0.0f, 0.0f};
+constexpr float GrowTo = 1.5f;
+
+struct Arrows {
+    Arrows() {
+        for (int i = 0; i < ArrowCount; ++i) {
+            engine::SceneObject* arrow = engine::CreateObject("Arrow");
+            engine::SceneObject* tilt = engine::CreateObject("Tilt", &arrow->GetTransform());
+            bodies.push_back(&arrow->GetTransform());
+            tilts.push_back(&tilt->GetTransform());
+            ends.push_back({static_cast<float>(i % 40), 0.0f, static_cast<float>(i / 40)});
+        }
+    }
+
+    engine::Runtime runtime;
+    std::vector<engine::Transform*> bodies;
+    std::vector<engine::Transform*> tilts;
+    std::vector<engine::Vector3> ends;
+};
+
+void ReportPerArrow(benchmark::State& state) {
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * ArrowCount);
+}
+
+void EngineArrowTweens(benchmark::State& state) {
+    Arrows arrows;
+    for (int i = 0; i < ArrowCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        engine::Tweens::JumpLocal(*arrows.bodies[k], arrows.ends[k], HopPower, 1, TweenSeconds)
+            .SetEase(engine::Ease::Linear);
+        engine::Tweens::RotateLocalEuler(*arrows.tilts[k], TiltEnd, TweenSeconds);
+        engine::Tweens::Scale(*arrows.bodies[k], GrowTo, TweenSeconds)
+            .SetEase(engine::Ease::OutSine);
+    }
+    engine::TweenManager& tweens = arrows.runtime.Tweens();
+    tweens.Advance(engine::TweenUpdate::GameTime, FrameSeconds);
+    for (auto _ : state) {
+        tweens.Advance(engine::TweenUpdate::GameTime, FrameSeconds);
+        benchmark::ClobberMemory();
+    }
+    if (tweens.ActiveCount() != 3 * ArrowCount)
+        state.SkipWithError("tweens ended during the run");
+    ReportPerArrow(state);
+}
+BENCHMARK(EngineArrowTweens)->Unit(benchmark::kMicrosecond);
+
+// The same writes from a plain loop over the arrows' start and end values: what the
+// transforms cost without any tween around them.
+void HandWrittenArrowWrites(benchmark::State& state) {
+    struct Flight {
+        engine::Transform* body;
+        engine::Transform* tilt;
+        engine::Vector3 from;
+        engine::Vector3 to;
+        engine::Vector3 tiltFrom;
+        engine::Vector3 tiltTo;
+        engine::Vector3 scaleFrom;
+        float elapsed;
+    };
+    Arrows arrows;
+    std::vector<Flight> flights;
+    for (int i = 0; i < ArrowCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        flights.push_back({arrows.bodies[k], arrows.tilts[k], arrows.bodies[k]->LocalPosition(),
+                           arrows.ends[k], arrows.tilts[k]->LocalEulerAngles(), TiltEnd,
+                           arrows.bodies[k]->LocalScale(), 0.0f});
+    }
+    for (auto _ : state) {
+        for (Flight& flight : flights) {
+            flight.elapsed += FrameSeconds;
+            const float t = std::min(flight.elapsed / TweenSeconds, 1.0f);
+            const float hop = 4.0f * t * (1.0f - t);
+            const float rise = 1.0f - (1.0f - t) * (1.0f - t);
+            flight.body->SetLocalPosition(
+                {flight.from.x + (flight.to.x - flight.from.x) * t,
+                 flight.from.y + HopPower * hop + (flight.to.y - flight.from.y) * rise,
+                 flight.from.z + (flight.to.z - flight.from.z) * t});
+            const float tilt = engine::Evaluate(engine::DefaultEase, t);
+            flight.tilt->SetLocalEulerAngles(flight.tiltFrom +
+                                             (flight.tiltTo - flight.tiltFrom) * tilt);
+            const float grow = engine::Evaluate(engine::Ease::OutSine, t);
+            flight.body->SetLocalScale(flight.scaleFrom +
+                                       (engine::Vector3::One() * GrowTo - flight.scaleFrom) * grow);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportPerArrow(state);
+}
+BENCHMARK(HandWrittenArrowWrites)->Unit(benchmark::kMicrosecond);
 
 } // namespace

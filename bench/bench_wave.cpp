@@ -306,6 +306,13 @@ void FrameOfAFullWave(benchmark::State& state) {
 }
 BENCHMARK(FrameOfAFullWave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The same frames every run: 250 of them (five seconds of play, a few flights over) after
+// the same warm-up, so that cache simulations of two builds look at the very same work.
+void FrameOfAFullWaveFixedFrames(benchmark::State& state) {
+    RunWave(state, false);
+}
+BENCHMARK(FrameOfAFullWaveFixedFrames)->Unit(benchmark::kMillisecond)->Iterations(250);
+
 // The same wave with the arrows' triggers meeting each other: every pair of arrows near
 // each other is a pair the physics keeps and checks.
 void FrameOfAFullWaveWithArrowsMeetingArrows(benchmark::State& state) {

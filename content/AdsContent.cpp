@@ -6,6 +6,8 @@
 #include "ads/InterstitialAD.h"
 #include "ads/RewardAD.h"
 #include "ads/SDKManager.h"
+#include "content/UiColours.h"
+#include "content/UiParts.h"
 #include "engine/math/Color.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -31,8 +33,8 @@ using engine::Vector2;
 
 // Offers to watch an ad are orange, apart from the green of what money buys.
 const Color Offer{0.95f, 0.5f, 0.16f, 1.0f};
-const Color White{1, 1, 1, 1};
 const Color Coin{1.0f, 0.8f, 0.2f, 1.0f};
+using UiColours::White;
 
 constexpr Vector2 TagSize{150, 62};
 // How far a tag reaches past its button's corner.
@@ -51,34 +53,10 @@ Format* AddFormat(SceneObject& ads, const char* name, const AdsData& data,
     return format;
 }
 
-SceneObject* Ui(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 pivot,
-                Vector2 position, Vector2 size) {
-    SceneObject* object = engine::CreateObject(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-engine::Text* AddText(SceneObject& object, const std::string& text, float size) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->SetString(text);
-    label->SetFontSize(size);
-    label->SetColour(White);
-    label->SetBold(true);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 // A rounded plate that takes the press.
 template <class Press>
 void MakeButton(SceneObject& object, Vector2 size, Press press) {
-    auto* plate = object.AddComponent<engine::Image>();
-    plate->SetSprite(engine::SpriteFactory::RoundedRect(static_cast<int>(size.x),
-                                                        static_cast<int>(size.y), size.y / 2));
-    plate->SetColour(Offer);
+    AddPlate(object, size, size.y / 2, Offer);
     object.AddComponent<engine::Button>()->OnClick().Add(std::move(press));
 }
 
@@ -92,21 +70,24 @@ void AddFreeTag(Kel::GameMechanics::IncrementalIdle::UpgradeButton& button) {
     const Vector2 size = rect->SizeDelta();
     const Vector2 corner{rect->AnchoredPosition().x + size.x * (1 - rect->Pivot().x),
                          rect->AnchoredPosition().y + size.y * (1 - rect->Pivot().y)};
-    SceneObject* tag = Ui(button.Owner().Name() + " Free", *row, rect->AnchorMin(), {1, 1},
-                          {corner.x + TagOverhang, corner.y + TagOverhang}, TagSize);
+    const Vector2 anchor = rect->AnchorMin();
+    SceneObject* tag =
+        Ui(button.Owner().Name() + " Free", *row,
+           {anchor, anchor, {corner.x + TagOverhang, corner.y + TagOverhang}, TagSize, {1, 1}});
     const engine::Ref<Kel::GameMechanics::IncrementalIdle::UpgradeButton> self = &button;
     MakeButton(*tag, TagSize, [self] {
         if (self)
             self->RewardedClick();
     });
-    AddText(*Ui("Label", *tag, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, TagSize), "\u25B6 FREE", 30);
+    AddText(*Ui("Label", *tag, {0.5f, 0.5f}, {}, TagSize), "\u25B6 FREE", 30, White);
     // Shown by the button while the level is out of reach and a rewarded ad is ready.
     tag->SetActive(false);
     button.rewardedObject = tag;
 }
 
 CoinRewarded* AddCoinOffer(SceneObject& row) {
-    SceneObject* object = Ui("Coin Offer", row, {1, 0}, {1, 1}, {0, -CoinOfferGap}, CoinOfferSize);
+    SceneObject* object =
+        Ui("Coin Offer", row, {{1, 0}, {1, 0}, {0, -CoinOfferGap}, CoinOfferSize, {1, 1}});
     auto* group = object->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.0f); // until the first check finds an ad ready
     auto* offer = object->AddComponent<CoinRewarded>();
@@ -115,13 +96,10 @@ CoinRewarded* AddCoinOffer(SceneObject& row) {
         if (self)
             self->GetRewarded();
     });
-    SceneObject* coin = Ui("Coin", *object, {0, 0.5f}, {0.5f, 0.5f}, {54, 0}, {60, 60});
-    auto* image = coin->AddComponent<engine::Image>();
-    image->SetSprite(engine::SpriteFactory::Circle(30));
-    image->SetColour(Coin);
-    image->SetRaycastTarget(false);
-    AddText(*Ui("Amount", *object, {0.5f, 0.5f}, {0.5f, 0.5f}, {38, 0}, {210, 80}),
-            "+" + std::to_string(offer->RewardedValue) + " \u25B6", 44);
+    SceneObject* coin = Ui("Coin", *object, {0, 0.5f}, {54, 0}, {60, 60});
+    AddImage(*coin, engine::SpriteFactory::Circle(30), Coin);
+    AddText(*Ui("Amount", *object, {0.5f, 0.5f}, {38, 0}, {210, 80}),
+            "+" + std::to_string(offer->RewardedValue) + " \u25B6", 44, White);
     return offer;
 }
 

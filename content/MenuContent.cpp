@@ -1,5 +1,7 @@
 #include "content/MenuContent.h"
 
+#include "content/UiColours.h"
+#include "content/UiParts.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
@@ -40,15 +42,8 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 
-// The menu's look: light text on dark, see-through plates over the field.
-const Color White{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace UiColours;
 const Color Shadow{0.0f, 0.0f, 0.0f, 0.45f};
-const Color Plate{0.07f, 0.09f, 0.16f, 0.62f};
-const Color Gold{1.0f, 0.78f, 0.22f, 1.0f};
-const Color Pale{0.9f, 0.92f, 0.96f, 1.0f};
-const Color Ink{0.12f, 0.13f, 0.2f, 1.0f};
-const Color Card{0.12f, 0.15f, 0.25f, 1.0f};
-const Color Dim{0.0f, 0.0f, 0.0f, 0.55f};
 const Color Night{0.05f, 0.06f, 0.1f, 1.0f};
 const Color Go{0.3f, 0.76f, 0.36f, 1.0f};
 const Color Retry{0.95f, 0.55f, 0.2f, 1.0f};
@@ -87,64 +82,11 @@ protected:
     }
 };
 
-struct Box {
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 position{};
-    Vector2 size{100.0f, 100.0f};
-    Vector2 pivot{0.5f, 0.5f};
-};
-
-// A point anchor at (x, y) of the parent, the object's centre `position` away from it.
-Box At(float x, float y, Vector2 position, Vector2 size) {
-    return {{x, y}, {x, y}, position, size, {0.5f, 0.5f}};
-}
-
-Box Fill() {
-    return {{0.0f, 0.0f}, {1.0f, 1.0f}, {}, {0.0f, 0.0f}, {0.5f, 0.5f}};
-}
-
-SceneObject* Ui(const std::string& name, SceneObject& parent, const Box& box) {
-    SceneObject* object = engine::CreateObject(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(box.anchorMin, box.anchorMax);
-    rect->SetPivot(box.pivot);
-    rect->SetAnchoredPosition(box.position);
-    rect->SetSizeDelta(box.size);
-    return object;
-}
-
-// Decoration: drawn, but the pointer passes through it to the game's hold input.
-engine::Image* AddImage(SceneObject& object, std::shared_ptr<const engine::Sprite> sprite,
-                        Color colour) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetColour(colour);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-std::shared_ptr<const engine::Sprite> Rounded(Vector2 size, float radius) {
-    return engine::SpriteFactory::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y),
-                                              radius);
-}
-
-engine::Text* AddText(SceneObject& object, const std::string& text, float size, Color colour,
-                      bool bold = true) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->SetString(text);
-    label->SetFontSize(size);
-    label->SetColour(colour);
-    label->SetBold(bold);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 // A label over the field, with a soft drop shadow so that it reads on grass and sky alike.
-engine::Text* AddLabel(const std::string& name, SceneObject& parent, const Box& box,
+engine::Text* AddLabel(const std::string& name, SceneObject& parent, const UiBox& box,
                        const std::string& text, float size, Color colour = White) {
     SceneObject* object = Ui(name, parent, box);
-    Box shadowBox = Fill();
+    UiBox shadowBox = Fill();
     shadowBox.position = {4.0f, -5.0f};
     SceneObject* shadow = Ui("Shadow", *object, shadowBox);
     AddText(*shadow, text, size, Shadow);
@@ -155,12 +97,10 @@ engine::Text* AddLabel(const std::string& name, SceneObject& parent, const Box& 
 
 // A button: its plate is the one graphic here that takes the pointer.
 template <class Press>
-SceneObject* AddButton(const std::string& name, SceneObject& parent, const Box& box, Color colour,
+SceneObject* AddButton(const std::string& name, SceneObject& parent, const UiBox& box, Color colour,
                        float radius, Press press) {
     SceneObject* object = Ui(name, parent, box);
-    auto* plate = object->AddComponent<engine::Image>();
-    plate->SetSprite(Rounded(box.size, radius));
-    plate->SetColour(colour);
+    AddPlate(*object, box.size, radius, colour);
     object->AddComponent<engine::Button>()->OnClick().Add(std::move(press));
     return object;
 }
@@ -190,7 +130,7 @@ SceneObject* AddCanvas(engine::Scene& scene, const char* name, int sortOrder) {
 }
 
 // A plate with round ends whose width may grow: two discs for the ends and a block between.
-SceneObject* AddStadium(const std::string& name, SceneObject& parent, const Box& box,
+SceneObject* AddStadium(const std::string& name, SceneObject& parent, const UiBox& box,
                         Color colour) {
     SceneObject* plate = Ui(name, parent, box);
     const float height = box.size.y;
@@ -214,7 +154,7 @@ SceneObject* AddStadium(const std::string& name, SceneObject& parent, const Box&
 
 // A number on a plate that widens with it, from a disc to a pill: the text shrinks only if
 // the estimate ever falls short.
-engine::Text* AddNumberPlate(const std::string& name, SceneObject& parent, const Box& box,
+engine::Text* AddNumberPlate(const std::string& name, SceneObject& parent, const UiBox& box,
                              Color colour, float fontSize, float maxWidth) {
     SceneObject* plate = AddStadium(name, parent, box, colour);
     engine::Text* number = AddText(*Ui("Number", *plate, Fill()), "1", fontSize, Ink);
@@ -421,7 +361,7 @@ Kel::Managers::Menu::LoadingPanel* AddLoadingPanel(SceneObject& canvas) {
 
 // The hint before a level starts, and the first-time hints of the hold input in its place.
 void AddHints(SceneObject& canvas, Kel::Managers::MenuManager& menu) {
-    const Box where = At(0.5f, 0.38f, {}, {1000, 110});
+    const UiBox where = At(0.5f, 0.38f, {}, {1000, 110});
     SceneObject* hint = AddLabel("Hold To Aim", canvas, where, "HOLD TO AIM", 84)->Owner().Parent();
     AddText(*Ui("Release", *hint, At(0.5f, 0.0f, {0, -40}, {1000, 70})), "release to shoot", 48,
             Pale, false);
@@ -457,7 +397,7 @@ Kel::Bowline::SkillPanel* AddSkillColumn(SceneObject& gamePanel) {
             Ui("Skill Symbol " + std::to_string(i + 1), *row, At(0.5f, 0.5f, {0, y}, {Slot, Slot}));
         auto* symbol = slot->AddComponent<Kel::Bowline::SkillSymbol>();
         AddImage(*Ui("Plate", *slot, Fill()), plate, Plate);
-        const Box inner = At(0.5f, 0.5f, {}, {Slot - 16, Slot - 16});
+        const UiBox inner = At(0.5f, 0.5f, {}, {Slot - 16, Slot - 16});
         symbol->SkillSymbolImage = AddImage(*Ui("Symbol", *slot, inner), nullptr, White);
         engine::Image* cooldown = AddImage(*Ui("Cooldown", *slot, inner), nullptr, Shadow);
         cooldown->SetColour({0.05f, 0.06f, 0.1f, 0.72f});

@@ -48,84 +48,100 @@ engine::ParticleSystem::Settings Burst(int count, float duration) {
     return settings;
 }
 
+// How a kind's particles look and move: the spread of their start, their speed, size and
+// lifetime, the colours they fade between and their gravity.
+struct Look {
+    float radius;
+    engine::ParticleSystem::Range speed;
+    engine::ParticleSystem::Range size;
+    engine::ParticleSystem::Range lifetime;
+    engine::Color startColour;
+    engine::Color endColour;
+    float gravity = 0.0f;
+};
+
+engine::ParticleSystem::Settings WithLook(engine::ParticleSystem::Settings settings,
+                                          const Look& look) {
+    settings.shape.radius = look.radius;
+    settings.startSpeed = look.speed;
+    settings.startSize = look.size;
+    settings.startLifetime = look.lifetime;
+    settings.startColour = look.startColour;
+    settings.endColour = look.endColour;
+    settings.gravity = look.gravity;
+    return settings;
+}
+
 // Each kind looks its own, so that a player tells a bomb from lightning or fire at a
 // glance: colour, size, spread and how the particles move.
 engine::ParticleSystem::Settings EffectSettings(PoolID kind) {
-    using engine::Color;
-    engine::ParticleSystem::Settings settings = Burst(12, 0.5f);
     switch (kind) {
     case PoolID::BombExplosion:
         // A wide orange fireball burning down to red; its smoke is a part of its own.
-        settings = Burst(70, 1.0f);
-        settings.shape.radius = 0.5f;
-        settings.startSpeed = {2.5f, 6.5f};
-        settings.startSize = {0.35f, 0.8f};
-        settings.startLifetime = {0.4f, 0.9f};
-        settings.startColour = {1.0f, 0.62f, 0.2f, 1.0f};
-        settings.endColour = Color{0.7f, 0.12f, 0.04f, 0.0f};
-        settings.gravity = -1.5f;
-        break;
+        return WithLook(Burst(70, 1.0f), {.radius = 0.5f,
+                                          .speed = {2.5f, 6.5f},
+                                          .size = {0.35f, 0.8f},
+                                          .lifetime = {0.4f, 0.9f},
+                                          .startColour = {1.0f, 0.62f, 0.2f, 1.0f},
+                                          .endColour = {0.7f, 0.12f, 0.04f, 0.0f},
+                                          .gravity = -1.5f});
     case PoolID::FireExplosion:
-        settings = Burst(45, 0.8f);
-        settings.shape.radius = 0.35f;
-        settings.startSpeed = {1.5f, 4.5f};
-        settings.startSize = {0.25f, 0.55f};
-        settings.startLifetime = {0.35f, 0.7f};
-        settings.startColour = {1.0f, 0.5f, 0.12f, 1.0f};
-        settings.endColour = Color{0.7f, 0.08f, 0.02f, 0.0f};
-        settings.gravity = -4.0f;
-        break;
-    case PoolID::Lightning:
+        return WithLook(Burst(45, 0.8f), {.radius = 0.35f,
+                                          .speed = {1.5f, 4.5f},
+                                          .size = {0.25f, 0.55f},
+                                          .lifetime = {0.35f, 0.7f},
+                                          .startColour = {1.0f, 0.5f, 0.12f, 1.0f},
+                                          .endColour = {0.7f, 0.08f, 0.02f, 0.0f},
+                                          .gravity = -4.0f});
+    case PoolID::Lightning: {
         // A bright blue-white column that shoots up from the strike, with sparks round it.
-        settings = Burst(40, 0.35f);
+        engine::ParticleSystem::Settings settings =
+            WithLook(Burst(40, 0.35f), {.radius = 0.12f,
+                                        .speed = {0.2f, 1.2f},
+                                        .size = {0.12f, 0.3f},
+                                        .lifetime = {0.15f, 0.3f},
+                                        .startColour = {0.8f, 0.92f, 1.0f, 1.0f},
+                                        .endColour = {0.35f, 0.45f, 1.0f, 0.0f},
+                                        .gravity = -90.0f});
         settings.bursts = {{0.0f, 40}, {0.08f, 30}, {0.16f, 20}};
-        settings.shape.radius = 0.12f;
-        settings.startSpeed = {0.2f, 1.2f};
-        settings.startSize = {0.12f, 0.3f};
-        settings.startLifetime = {0.15f, 0.3f};
-        settings.startColour = {0.8f, 0.92f, 1.0f, 1.0f};
-        settings.endColour = Color{0.35f, 0.45f, 1.0f, 0.0f};
-        settings.gravity = -90.0f;
-        break;
+        return settings;
+    }
     case PoolID::FireArrowHit:
         // Flames licking up from the hit.
-        settings = Burst(25, 0.7f);
-        settings.shape.radius = 0.15f;
-        settings.startSpeed = {0.8f, 2.2f};
-        settings.startSize = {0.15f, 0.35f};
-        settings.startLifetime = {0.3f, 0.6f};
-        settings.startColour = {1.0f, 0.45f, 0.08f, 1.0f};
-        settings.endColour = Color{0.75f, 0.05f, 0.02f, 0.0f};
-        settings.gravity = -5.0f;
-        break;
-    case PoolID::FireContinuousFx:
+        return WithLook(Burst(25, 0.7f), {.radius = 0.15f,
+                                          .speed = {0.8f, 2.2f},
+                                          .size = {0.15f, 0.35f},
+                                          .lifetime = {0.3f, 0.6f},
+                                          .startColour = {1.0f, 0.45f, 0.08f, 1.0f},
+                                          .endColour = {0.75f, 0.05f, 0.02f, 0.0f},
+                                          .gravity = -5.0f});
+    case PoolID::FireContinuousFx: {
         // Burns on its enemy until the enemy puts it out; rides along with it.
-        settings = Burst(0, 1.0f);
+        engine::ParticleSystem::Settings settings =
+            WithLook(Burst(0, 1.0f), {.radius = 0.25f,
+                                      .speed = {0.3f, 1.0f},
+                                      .size = {0.15f, 0.35f},
+                                      .lifetime = {0.3f, 0.6f},
+                                      .startColour = {1.0f, 0.6f, 0.15f, 1.0f},
+                                      .endColour = {0.8f, 0.1f, 0.02f, 0.0f},
+                                      .gravity = -4.0f});
         settings.looping = true;
         settings.bursts.clear();
         settings.emissionRate = 30.0f;
         settings.disableWhenDone = false;
         settings.simulationSpace = engine::ParticleSystem::Space::Local;
-        settings.shape.radius = 0.25f;
-        settings.startSpeed = {0.3f, 1.0f};
-        settings.startSize = {0.15f, 0.35f};
-        settings.startLifetime = {0.3f, 0.6f};
-        settings.startColour = {1.0f, 0.6f, 0.15f, 1.0f};
-        settings.endColour = Color{0.8f, 0.1f, 0.02f, 0.0f};
-        settings.gravity = -4.0f;
-        break;
+        return settings;
+    }
     default:
         // ArrowHit: a few pale splinters.
-        settings.shape.radius = 0.1f;
-        settings.startSpeed = {1.0f, 3.0f};
-        settings.startSize = {0.08f, 0.2f};
-        settings.startLifetime = {0.2f, 0.4f};
-        settings.startColour = {0.95f, 0.92f, 0.85f, 1.0f};
-        settings.endColour = Color{0.6f, 0.5f, 0.4f, 0.0f};
-        settings.gravity = 6.0f;
-        break;
+        return WithLook(Burst(12, 0.5f), {.radius = 0.1f,
+                                          .speed = {1.0f, 3.0f},
+                                          .size = {0.08f, 0.2f},
+                                          .lifetime = {0.2f, 0.4f},
+                                          .startColour = {0.95f, 0.92f, 0.85f, 1.0f},
+                                          .endColour = {0.6f, 0.5f, 0.4f, 0.0f},
+                                          .gravity = 6.0f});
     }
-    return settings;
 }
 
 // A part of an effect that plays by itself when the effect is handed out; it must be over
@@ -142,15 +158,15 @@ engine::ParticleSystem* AddPuff(engine::SceneObject& root, const char* name,
 
 // The bomb's dark smoke, rolling up out of the fireball.
 void AddSmoke(engine::SceneObject& root) {
-    engine::ParticleSystem::Settings smoke = Burst(0, 0.2f);
+    engine::ParticleSystem::Settings smoke =
+        WithLook(Burst(0, 0.2f), {.radius = 0.6f,
+                                  .speed = {0.4f, 1.4f},
+                                  .size = {0.6f, 1.1f},
+                                  .lifetime = {0.55f, 0.8f},
+                                  .startColour = {0.3f, 0.28f, 0.27f, 0.85f},
+                                  .endColour = {0.18f, 0.17f, 0.17f, 0.0f},
+                                  .gravity = -1.2f});
     smoke.bursts = {{0.05f, 18}, {0.15f, 12}};
-    smoke.shape.radius = 0.6f;
-    smoke.startSpeed = {0.4f, 1.4f};
-    smoke.startSize = {0.6f, 1.1f};
-    smoke.startLifetime = {0.55f, 0.8f};
-    smoke.startColour = {0.3f, 0.28f, 0.27f, 0.85f};
-    smoke.endColour = engine::Color{0.18f, 0.17f, 0.17f, 0.0f};
-    smoke.gravity = -1.2f;
     AddPuff(root, "Smoke", std::move(smoke));
 }
 
@@ -161,14 +177,13 @@ void AddBolt(engine::SceneObject& root) {
     line->SetWidth(0.2f);
     bolt->AddComponent<Kel::Utility::LightningBolt>()->line = line;
 
-    engine::ParticleSystem::Settings flash = Burst(1, 0.05f);
-    flash.shape.radius = 0.0f;
-    flash.startSpeed = 0.0f;
-    flash.startSize = 2.2f;
-    flash.startLifetime = 0.12f;
-    flash.startColour = {0.92f, 0.97f, 1.0f, 0.9f};
-    flash.endColour = engine::Color{0.5f, 0.65f, 1.0f, 0.0f};
-    AddPuff(root, "Flash", std::move(flash));
+    AddPuff(root, "Flash",
+            WithLook(Burst(1, 0.05f), {.radius = 0.0f,
+                                       .speed = 0.0f,
+                                       .size = 2.2f,
+                                       .lifetime = 0.12f,
+                                       .startColour = {0.92f, 0.97f, 1.0f, 0.9f},
+                                       .endColour = {0.5f, 0.65f, 1.0f, 0.0f}}));
 }
 
 // The strikes are heard too; a plain hit already has the enemy's hit sound.

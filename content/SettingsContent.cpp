@@ -1,5 +1,7 @@
 #include "content/SettingsContent.h"
 
+#include "content/UiColours.h"
+#include "content/UiParts.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/VertexAnimator.h"
 #include "engine/math/Color.h"
@@ -34,14 +36,9 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 
-const Color White{1.0f, 1.0f, 1.0f, 1.0f};
-const Color Pale{0.9f, 0.92f, 0.96f, 1.0f};
-const Color Plate{0.07f, 0.09f, 0.16f, 0.62f};
-const Color Card{0.12f, 0.15f, 0.25f, 1.0f};
+using namespace UiColours;
 const Color Row{0.18f, 0.21f, 0.33f, 1.0f};
 const Color Track{0.07f, 0.08f, 0.13f, 1.0f};
-const Color Dim{0.0f, 0.0f, 0.0f, 0.55f};
-const Color Gold{1.0f, 0.78f, 0.22f, 1.0f};
 const Color On{0.3f, 0.76f, 0.36f, 1.0f};
 const Color Off{0.55f, 0.57f, 0.64f, 1.0f};
 const Color CloseRed{0.95f, 0.36f, 0.3f, 1.0f};
@@ -59,42 +56,6 @@ constexpr Vector2 TrackSize{200, 96};
 constexpr float KnobSide = 80;
 // The knob's centre stands this far either side of the track's centre.
 constexpr float KnobTravel = (TrackSize.x - TrackSize.y) / 2;
-
-SceneObject* Ui(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position,
-                Vector2 size) {
-    SceneObject* object = engine::CreateObject(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-// Drawn only: the pointer passes to whatever takes it below.
-engine::Image* AddImage(SceneObject& object, std::shared_ptr<const engine::Sprite> sprite,
-                        Color colour) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetColour(colour);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-std::shared_ptr<const engine::Sprite> Rounded(Vector2 size, float radius) {
-    return engine::SpriteFactory::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y),
-                                              radius);
-}
-
-engine::Text* AddText(SceneObject& object, const std::string& text, float size, Color colour) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->SetString(text);
-    label->SetFontSize(size);
-    label->SetColour(colour);
-    label->SetBold(true);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 // A gear: a disc with eight square teeth and a hole, as signed distances in pixels.
 std::shared_ptr<const engine::Sprite> Gear(int side) {
@@ -132,10 +93,7 @@ template <class Press>
 SceneObject* AddPunchButton(const std::string& name, SceneObject& parent, Vector2 anchor,
                             Vector2 position, Vector2 size, Color colour, Press press) {
     SceneObject* object = Ui(name, parent, anchor, position, size);
-    auto* plate = object->AddComponent<engine::Image>();
-    plate->SetSprite(engine::SpriteFactory::RoundedRect(
-        static_cast<int>(size.x), static_cast<int>(size.y), std::min(size.x, size.y) * 0.28f));
-    plate->SetColour(colour);
+    AddPlate(*object, size, std::min(size.x, size.y) * 0.28f, colour);
     const engine::Ref<KelButton> punch = object->AddComponent<KelButton>();
     object->AddComponent<engine::Button>()->OnClick().Add([punch, press] {
         if (punch)
@@ -156,9 +114,7 @@ KelToggle* AddToggleRow(SceneObject& card, const std::string& label, int index) 
     name->SetAlignment(engine::Text::Alignment::MiddleLeft);
 
     SceneObject* track = Ui("Toggle", *row, {1.0f, 0.5f}, {-40 - TrackSize.x / 2, 0}, TrackSize);
-    auto* trackImage = track->AddComponent<engine::Image>();
-    trackImage->SetSprite(Rounded(TrackSize, TrackSize.y / 2));
-    trackImage->SetColour(Track);
+    AddPlate(*track, TrackSize, TrackSize.y / 2, Track);
     auto* toggle = track->AddComponent<KelToggle>();
     SceneObject* knob = Ui("Knob", *track, {0.5f, 0.5f}, {}, {KnobSide, KnobSide});
     toggle->icon = AddImage(*knob, nullptr, White);

@@ -17,134 +17,116 @@ namespace {
 using namespace engine::synth;
 constexpr int Rate = SoundSampleRate;
 
+// A layer passed through a low-pass filter at `cutoff` Hz.
+Samples LowPassed(Samples layer, float cutoff) {
+    ApplyLowPass(layer, Rate, cutoff);
+    return layer;
+}
+
+// A layer dying away with a half-life of `halfLife` seconds.
+Samples Decayed(Samples layer, float halfLife) {
+    ApplyDecay(layer, Rate, halfLife);
+    return layer;
+}
+
+struct Envelope {
+    float attack;
+    float decay;
+    float sustain;
+    float release;
+};
+
+// Every effect ends the same way: its mix shaped by an envelope and brought to its peak.
+Samples Finished(Samples sound, Envelope envelope, float peak) {
+    ApplyAdsr(sound, Rate, envelope.attack, envelope.decay, envelope.sustain, envelope.release);
+    Normalize(sound, peak);
+    return sound;
+}
+
+// A tone gliding from `from` to `to` Hz, evenly in pitch.
+Samples Glide(Waveform waveform, float from, float to, float seconds) {
+    return Sweep(waveform, from, to, seconds, Rate, SweepShape::Exponential);
+}
+
 // A low, rough sawtooth rising as the string tightens, with a little grain of wood noise.
 Samples BowStretch() {
-    Samples body = Sweep(Waveform::Saw, 95, 140, 0.6f, Rate, SweepShape::Exponential);
-    ApplyLowPass(body, Rate, 900);
-    Samples grain = Noise(0.6f, Rate, 17, 0.35f);
-    ApplyLowPass(grain, Rate, 500);
-    Samples creak = Mix({body, grain});
-    ApplyAdsr(creak, Rate, 0.08f, 0.12f, 0.7f, 0.15f);
-    Normalize(creak, 0.6f);
-    return creak;
+    return Finished(Mix({LowPassed(Glide(Waveform::Saw, 95, 140, 0.6f), 900),
+                         LowPassed(Noise(0.6f, Rate, 17, 0.35f), 500)}),
+                    {0.08f, 0.12f, 0.7f, 0.15f}, 0.6f);
 }
 
 // A plucked string: a click, then a falling tone with its octave, dying fast.
 Samples BowRelease() {
-    Samples string = Sweep(Waveform::Triangle, 340, 230, 0.35f, Rate, SweepShape::Exponential);
-    Samples overtone = Tone(Waveform::Sine, 680, 0.35f, Rate, 0.4f);
-    Samples twang = Mix({string, overtone});
-    ApplyDecay(twang, Rate, 0.07f);
-    Samples click = Noise(0.012f, Rate, 5, 0.8f);
-    ApplyDecay(click, Rate, 0.003f);
-    MixAt(twang, click, Rate, 0);
-    ApplyAdsr(twang, Rate, 0.002f, 0.0f, 1.0f, 0.05f);
-    Normalize(twang, 0.8f);
-    return twang;
+    Samples twang = Decayed(Mix({Glide(Waveform::Triangle, 340, 230, 0.35f),
+                                 Tone(Waveform::Sine, 680, 0.35f, Rate, 0.4f)}),
+                            0.07f);
+    MixAt(twang, Decayed(Noise(0.012f, Rate, 5, 0.8f), 0.003f), Rate, 0);
+    return Finished(std::move(twang), {0.002f, 0.0f, 1.0f, 0.05f}, 0.8f);
 }
 
 // A short thud: a pitch drop under a soft burst of noise.
 Samples ArrowHit() {
-    Samples thump = Sweep(Waveform::Sine, 190, 60, 0.16f, Rate, SweepShape::Exponential);
-    ApplyDecay(thump, Rate, 0.05f);
-    Samples smack = Noise(0.16f, Rate, 29, 0.6f);
-    ApplyLowPass(smack, Rate, 2400);
-    ApplyDecay(smack, Rate, 0.02f);
-    Samples hit = Mix({thump, smack});
-    ApplyAdsr(hit, Rate, 0.003f, 0.0f, 1.0f, 0.03f);
-    Normalize(hit, 0.8f);
-    return hit;
+    return Finished(Mix({Decayed(Glide(Waveform::Sine, 190, 60, 0.16f), 0.05f),
+                         Decayed(LowPassed(Noise(0.16f, Rate, 29, 0.6f), 2400), 0.02f)}),
+                    {0.003f, 0.0f, 1.0f, 0.03f}, 0.8f);
 }
 
 // Air rushing past: softened noise that swells and fades.
 Samples ArrowFly() {
-    Samples air = Noise(0.42f, Rate, 41);
-    ApplyLowPass(air, Rate, 1400);
-    ApplyLowPass(air, Rate, 2200);
-    ApplyAdsr(air, Rate, 0.12f, 0.1f, 0.6f, 0.2f);
-    Normalize(air, 0.5f);
-    return air;
+    return Finished(LowPassed(LowPassed(Noise(0.42f, Rate, 41), 1400), 2200),
+                    {0.12f, 0.1f, 0.6f, 0.2f}, 0.5f);
 }
 
 // A deep boom: a falling low tone under a long rumble of dark noise.
 Samples BombBlast() {
-    Samples boom = Sweep(Waveform::Sine, 110, 32, 0.9f, Rate, SweepShape::Exponential);
-    ApplyDecay(boom, Rate, 0.22f);
-    Samples rumble = Noise(0.9f, Rate, 53, 0.9f);
-    ApplyLowPass(rumble, Rate, 420);
-    ApplyLowPass(rumble, Rate, 600);
-    ApplyDecay(rumble, Rate, 0.18f);
-    Samples blast = Mix({boom, rumble});
-    ApplyAdsr(blast, Rate, 0.004f, 0.0f, 1.0f, 0.2f);
-    Normalize(blast, 0.95f);
-    return blast;
+    return Finished(
+        Mix({Decayed(Glide(Waveform::Sine, 110, 32, 0.9f), 0.22f),
+             Decayed(LowPassed(LowPassed(Noise(0.9f, Rate, 53, 0.9f), 420), 600), 0.18f)}),
+        {0.004f, 0.0f, 1.0f, 0.2f}, 0.95f);
 }
 
 // A crack: a bright burst of noise and a buzzing saw that drops fast.
 Samples LightningCrack() {
-    Samples crack = Noise(0.5f, Rate, 71, 1.0f);
-    ApplyDecay(crack, Rate, 0.04f);
-    Samples zap = Sweep(Waveform::Saw, 1400, 180, 0.5f, Rate, SweepShape::Exponential);
-    ApplyDecay(zap, Rate, 0.08f);
-    Samples thunder = Noise(0.5f, Rate, 73, 0.5f);
-    ApplyLowPass(thunder, Rate, 300);
-    Samples strike = Mix({crack, zap, thunder});
-    ApplyAdsr(strike, Rate, 0.001f, 0.0f, 1.0f, 0.12f);
-    Normalize(strike, 0.85f);
-    return strike;
+    return Finished(Mix({Decayed(Noise(0.5f, Rate, 71, 1.0f), 0.04f),
+                         Decayed(Glide(Waveform::Saw, 1400, 180, 0.5f), 0.08f),
+                         LowPassed(Noise(0.5f, Rate, 73, 0.5f), 300)}),
+                    {0.001f, 0.0f, 1.0f, 0.12f}, 0.85f);
 }
 
 // Flame catching: a soft noise swelling in and out, mid-bright.
 Samples FireBurst() {
-    Samples roar = Noise(0.45f, Rate, 89, 0.8f);
-    ApplyLowPass(roar, Rate, 1800);
-    Samples crackle = Noise(0.45f, Rate, 97, 0.3f);
-    ApplyDecay(crackle, Rate, 0.06f);
-    Samples flame = Mix({roar, crackle});
-    ApplyAdsr(flame, Rate, 0.05f, 0.1f, 0.5f, 0.2f);
-    Normalize(flame, 0.7f);
-    return flame;
+    return Finished(Mix({LowPassed(Noise(0.45f, Rate, 89, 0.8f), 1800),
+                         Decayed(Noise(0.45f, Rate, 97, 0.3f), 0.06f)}),
+                    {0.05f, 0.1f, 0.5f, 0.2f}, 0.7f);
 }
 
 // Many arrows leaving at once: a wide rush of air over a row of quick string plucks.
 Samples RainSalvo() {
-    Samples rush = Noise(0.65f, Rate, 101, 0.8f);
-    ApplyLowPass(rush, Rate, 2600);
+    Samples rush = LowPassed(Noise(0.65f, Rate, 101, 0.8f), 2600);
     ApplyAdsr(rush, Rate, 0.03f, 0.15f, 0.5f, 0.3f);
     Samples salvo = Mix({rush});
-    for (int pluck = 0; pluck < 5; ++pluck) {
-        Samples string = Sweep(Waveform::Triangle, 420.0f - 25.0f * static_cast<float>(pluck),
-                               260.0f, 0.15f, Rate, SweepShape::Exponential);
-        ApplyDecay(string, Rate, 0.04f);
-        MixAt(salvo, string, Rate, 0.035f * static_cast<float>(pluck));
-    }
+    for (int pluck = 0; pluck < 5; ++pluck)
+        MixAt(salvo,
+              Decayed(Glide(Waveform::Triangle, 420.0f - 25.0f * static_cast<float>(pluck), 260.0f,
+                            0.15f),
+                      0.04f),
+              Rate, 0.035f * static_cast<float>(pluck));
     Normalize(salvo, 0.75f);
     return salvo;
 }
 
 // A small, tight bow: a high click and a short snap of string.
 Samples TurretShot() {
-    Samples snap = Sweep(Waveform::Square, 620, 380, 0.18f, Rate, SweepShape::Exponential);
-    ApplyLowPass(snap, Rate, 3000);
-    ApplyDecay(snap, Rate, 0.04f);
-    Samples click = Noise(0.01f, Rate, 107, 0.9f);
-    ApplyDecay(click, Rate, 0.002f);
-    MixAt(snap, click, Rate, 0);
-    ApplyAdsr(snap, Rate, 0.001f, 0.0f, 1.0f, 0.04f);
-    Normalize(snap, 0.7f);
-    return snap;
+    Samples snap = Decayed(LowPassed(Glide(Waveform::Square, 620, 380, 0.18f), 3000), 0.04f);
+    MixAt(snap, Decayed(Noise(0.01f, Rate, 107, 0.9f), 0.002f), Rate, 0);
+    return Finished(std::move(snap), {0.001f, 0.0f, 1.0f, 0.04f}, 0.7f);
 }
 
 // A blade spinning up: a buzzing saw tone rising under grinding noise.
 Samples SawWhirr() {
-    Samples buzz = Sweep(Waveform::Saw, 90, 240, 0.7f, Rate, SweepShape::Exponential);
-    ApplyLowPass(buzz, Rate, 1600);
-    Samples grind = Noise(0.7f, Rate, 113, 0.4f);
-    ApplyLowPass(grind, Rate, 3500);
-    Samples whirr = Mix({buzz, grind});
-    ApplyAdsr(whirr, Rate, 0.1f, 0.1f, 0.8f, 0.25f);
-    Normalize(whirr, 0.7f);
-    return whirr;
+    return Finished(Mix({LowPassed(Glide(Waveform::Saw, 90, 240, 0.7f), 1600),
+                         LowPassed(Noise(0.7f, Rate, 113, 0.4f), 3500)}),
+                    {0.1f, 0.1f, 0.8f, 0.25f}, 0.7f);
 }
 
 // The music: I-vi-IV-V in C, one chord a bar.

@@ -1,5 +1,7 @@
 #include "content/UpgradeContent.h"
 
+#include "content/UiColours.h"
+#include "content/UiParts.h"
 #include "engine/math/Color.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -22,10 +24,9 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 
-const Color Plate{0.12f, 0.15f, 0.25f, 0.92f};
-const Color White{1, 1, 1, 1};
-const Color Gold{1.0f, 0.78f, 0.22f, 1.0f};
-const Color Ink{0.12f, 0.13f, 0.2f, 1.0f};
+using namespace UiColours;
+// A button's plate: the card colour, nearly opaque over the field.
+const Color ButtonPlate{0.12f, 0.15f, 0.25f, 0.92f};
 const Color Buy{0.3f, 0.76f, 0.36f, 1.0f};
 
 constexpr Vector2 ButtonSize{300, 330};
@@ -34,45 +35,11 @@ constexpr float Gap = 36;
 // first press, when the row hides.
 constexpr float RowDepth = 620;
 
-SceneObject* Ui(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position,
-                Vector2 size) {
-    SceneObject* object = engine::CreateObject(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-// Drawn only; the button's plate takes the press.
-engine::Image* AddImage(SceneObject& object, std::shared_ptr<const engine::Sprite> sprite,
-                        Color colour) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetColour(colour);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text* AddText(SceneObject& object, const std::string& text, float size, Color colour) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->SetString(text);
-    label->SetFontSize(size);
-    label->SetColour(colour);
-    label->SetBold(true);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 Kel::GameMechanics::IncrementalIdle::UpgradeButton*
 AddUpgradeButton(SceneObject& row, const UpgradeData::Entry& entry, float x) {
     using Kel::GameMechanics::IncrementalIdle::UpgradeButton;
     SceneObject* object = Ui(entry.item->name + " Upgrade", row, {0.5f, 0.5f}, {x, 0}, ButtonSize);
-    auto* plate = object->AddComponent<engine::Image>();
-    plate->SetSprite(engine::SpriteFactory::RoundedRect(static_cast<int>(ButtonSize.x),
-                                                        static_cast<int>(ButtonSize.y), 40));
-    plate->SetColour(Plate);
+    AddPlate(*object, ButtonSize, 40, ButtonPlate);
     object->AddComponent<engine::CanvasGroup>();
     auto* button = object->AddComponent<UpgradeButton>();
     button->item = entry.item;

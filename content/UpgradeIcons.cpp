@@ -1,5 +1,6 @@
 #include "content/UpgradeIcons.h"
 
+#include "content/IconShapes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
@@ -23,45 +24,18 @@ constexpr int Side = 128;
 // Shapes are signed distances in pixels, negative inside, painted with one pixel of edge.
 using Distance = std::function<float(Vector2)>;
 
-float Length(Vector2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a;
-    const float length = ab.x * ab.x + ab.y * ab.y;
-    const float t = length > 0
-                        ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length, 0.0f, 1.0f)
-                        : 0.0f;
-    return Length(p - (a + ab * t));
-}
-
 Distance Disc(Vector2 centre, float radius) {
     return [=](Vector2 p) { return Length(p - centre) - radius; };
 }
 
 Distance Stroke(std::vector<Vector2> points, float width) {
     return [points = std::move(points), width](Vector2 p) {
-        float nearest = 1e9f;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i)
-            nearest = std::min(nearest, SegmentDistance(p, points[i], points[i + 1]));
-        return nearest - width / 2;
+        return PolylineDistance(points, p) - width / 2;
     };
 }
 
 Distance Polygon(std::vector<Vector2> points) {
-    return [points = std::move(points)](Vector2 p) {
-        float nearest = 1e9f;
-        bool inside = false;
-        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            nearest = std::min(nearest, SegmentDistance(p, points[j], points[i]));
-            const Vector2 a = points[i];
-            const Vector2 b = points[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-        return inside ? -nearest : nearest;
-    };
+    return [points = std::move(points)](Vector2 p) { return PolygonDistance(points, p); };
 }
 
 struct Layer {

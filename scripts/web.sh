@@ -13,6 +13,8 @@ out="$root/build-web"
 serve=0
 lan=0
 port=8080
+# Builds share the machine: three jobs at most, fewer on a smaller one.
+jobs="$(( $(nproc) < 3 ? $(nproc) : 3 ))"
 while [ $# -gt 0 ]; do
     case "$1" in
     --serve)
@@ -34,7 +36,8 @@ as_root() {
 }
 
 # --- what the build needs ---------------------------------------------------------------
-packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core dpkg-dev tcl python3)
+packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core dpkg-dev tcl python3
+    python3-fonttools)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -76,7 +79,7 @@ if [ ! -f "$lib/bullet/lib/libBulletDynamics.a" ]; then
         -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
         -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
         -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
-    cmake --build "$out/bullet" -j 4 --target BulletDynamics BulletCollision LinearMath
+    cmake --build "$out/bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath
     mkdir -p "$lib/bullet/lib" "$lib/bullet/include"
     find "$out/bullet" -name 'lib*.a' -exec cp {} "$lib/bullet/lib/" \;
     (cd "$bullet_src/src" && find . -name '*.h' -exec cp --parents {} "$lib/bullet/include/" \;)
@@ -101,11 +104,18 @@ fi
 echo "web: building the game"
 emcmake cmake -S "$root/web" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBOWLINE_WEB_LIBS="$lib" >/dev/null
-cmake --build "$out/game" -j 4
+cmake --build "$out/game" -j "$jobs"
 site="$out/site"
 mkdir -p "$site"
+files=(index.html bowline.js bowline.wasm bowline.data)
 cp "$root/web/index.html" "$out/game/bowline.js" "$out/game/bowline.wasm" "$out/game/bowline.data" "$site/"
-echo "web: the page is in $site"
+# Each file also compressed beside it, for the server to send to a browser that takes gzip.
+for f in "${files[@]}"; do gzip -9 -n -k -f "$site/$f"; done
+raw=0; packed=0
+for f in "${files[@]}"; do
+    raw=$((raw + $(stat -c %s "$site/$f"))); packed=$((packed + $(stat -c %s "$site/$f.gz")))
+done
+echo "web: the page is in $site ($((raw / 1024)) KiB, $((packed / 1024)) KiB compressed)"
 
 if [ "$serve" -eq 1 ]; then
     address=127.0.0.1
@@ -114,5 +124,5 @@ if [ "$serve" -eq 1 ]; then
         echo "web: serving on every network address; open http://$(hostname -I | awk '{print $1}'):$port/ on the phone"
     fi
     echo "web: http://localhost:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server --bind "$address" --directory "$site" "$port"
+    exec python3 "$root/web/serve.py" "$site" "$port" "$address"
 fi

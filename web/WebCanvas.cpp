@@ -49,11 +49,13 @@ bool WebCanvas::UpdateSize() {
     double cssWidth = 0;
     double cssHeight = 0;
     emscripten_get_element_css_size(Selector, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double device = emscripten_get_device_pixel_ratio();
+    const double ratio = std::min(device > 0 ? device : 1.0, ratioLimit_);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
+    ratio_ = ratio;
     if (width == width_ && height == height_)
         return false;
     width_ = width;

@@ -10,9 +10,9 @@
 namespace web {
 
 /// The page's canvas with its WebGL 2 context, current while it lives. Keeps the canvas's
-/// pixel size at its size on the page times the device pixel ratio, so the picture is sharp
-/// on a phone, and turns its touches and left-button mouse presses into the same pointer
-/// events, in canvas pixels with the origin top left.
+/// pixel size at its size on the page times the device pixel ratio (at most the limit given),
+/// so the picture is sharp on a phone, and turns its touches and left-button mouse presses into the
+/// same pointer events, in canvas pixels with the origin top left.
 class WebCanvas {
 public:
     static constexpr const char* Selector = "#canvas";
@@ -27,6 +27,11 @@ public:
 
     /// Follows the page's layout: sets the canvas's pixel size and returns whether it changed.
     bool UpdateSize();
+    /// The most canvas pixels per page point, whatever the device's ratio; applied at the next
+    /// UpdateSize().
+    void LimitPixelRatio(double limit) { ratioLimit_ = limit; }
+    /// Canvas pixels per page point now.
+    double PixelRatio() const { return ratio_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -44,6 +49,8 @@ private:
     int height_ = 0;
     double cssWidth_ = 0;
     double cssHeight_ = 0;
+    double ratioLimit_ = 1e9;
+    double ratio_ = 1;
     bool mouseDown_ = false;
 };
 

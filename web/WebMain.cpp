@@ -19,13 +19,16 @@
 #include "engine/ui/Screen.h"
 #include "game/archery/ArrowController.h"
 #include "presentation/DisplayOptions.h"
+#include "web/PixelRatioBudget.h"
 #include "web/WebCanvas.h"
+#include "web/WebVibrationHapticsDevice.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,14 +42,20 @@ constexpr const char* SaveFolder = "/save";
 // A hidden tab gets no frames; coming back runs on from where it was, not the whole pause
 // in one frame.
 constexpr double LongestFrame = 0.25;
+// The page's own "steps" option (for its tests) runs the game this many times its pace.
+constexpr int MostStepsPerFrame = 32;
 
 struct Game {
     engine::Runtime runtime;
     std::unique_ptr<web::WebCanvas> canvas;
     std::unique_ptr<app::GlRenderer> renderer;
     std::optional<app::Bot> bot;
+    std::optional<web::PixelRatioBudget> pixels;
     double lastFrame = -1;
     std::uint64_t frames = 0;
+    int stepsPerFrame = 1;
+    // Only the last of a frame's steps is drawn.
+    bool drawing = true;
 };
 
 Game* running = nullptr;
@@ -57,16 +66,33 @@ void Refuse(const std::string& message) {
     EM_ASM({ Module.showProblem(UTF8ToString($0)); }, message.c_str());
 }
 
+// A save the game cannot use. A browser's player cannot move files about as the desktop's
+// advice says, so the page offers to download the file as it is or to set it aside and
+// start over; the game itself does not start over it.
+void RefuseSave(const std::string& message, const std::filesystem::path& file) {
+    std::string what = message;
+    if (const std::size_t advice = what.find(". To start over"); advice != std::string::npos)
+        what.erase(advice);
+    std::fprintf(stderr, "bowline: %s\n", message.c_str());
+    EM_ASM({ Module.showDamagedSave(UTF8ToString($0), UTF8ToString($1)); }, what.c_str(),
+           file.c_str());
+}
+
 void Frame(void* state) {
     auto& game = *static_cast<Game*>(state);
+    const double now = emscripten_get_now() / 1000.0;
+    if (game.lastFrame >= 0 && game.pixels->Record(now - game.lastFrame))
+        game.canvas->LimitPixelRatio(game.pixels->Ratio());
     if (game.canvas->UpdateSize())
         engine::Screen::SetSize(game.canvas->Width(), game.canvas->Height());
-    const double now = emscripten_get_now() / 1000.0;
     const double delta = game.lastFrame < 0 ? 0.0 : std::min(now - game.lastFrame, LongestFrame);
     game.lastFrame = now;
-    game.runtime.Step(static_cast<float>(delta));
-    if (game.bot)
-        game.bot->AfterFrame();
+    for (int step = 1; step <= game.stepsPerFrame; ++step) {
+        game.drawing = step == game.stepsPerFrame;
+        game.runtime.Step(static_cast<float>(delta));
+        if (game.bot)
+            game.bot->AfterFrame();
+    }
     if (++game.frames == 1)
         EM_ASM({ Module.firstFrameDrawn(); });
 }
@@ -85,6 +111,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bowline_probe() {
            std::to_string(game.runtime.Scenes().FindAll<Kel::Bowline::ArrowController>().size()) +
            ",\"width\":" + std::to_string(game.canvas->Width()) +
            ",\"height\":" + std::to_string(game.canvas->Height()) +
+           ",\"ratio\":" + std::to_string(game.canvas->PixelRatio()) +
            ",\"level\":" + std::to_string(save.GetInt("Level")) +
            ",\"money\":" + std::to_string(save.GetInt("Currency0")) + "}";
     return text.c_str();
@@ -116,10 +143,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A damaged save is reported and kept as it is; the game does not start over it.
-    engine::SqlitePreferenceStore::OpenResult save =
-        engine::SqlitePreferenceStore::Open(engine::SqlitePreferenceStore::SaveFileIn(SaveFolder));
+    const std::filesystem::path saveFile = engine::SqlitePreferenceStore::SaveFileIn(SaveFolder);
+    engine::SqlitePreferenceStore::OpenResult save = engine::SqlitePreferenceStore::Open(saveFile);
     if (!save) {
-        Refuse(save.error);
+        std::error_code ignored;
+        if (std::filesystem::exists(saveFile, ignored))
+            RefuseSave(save.error, saveFile);
+        else
+            Refuse(save.error);
         return 1;
     }
 
@@ -136,13 +167,19 @@ int main(int argc, char** argv) {
         Refuse(error);
         return 1;
     }
+    game->pixels.emplace(emscripten_get_device_pixel_ratio());
+    game->canvas->LimitPixelRatio(game->pixels->Ratio());
+    game->canvas->UpdateSize();
     engine::Screen::SetSize(game->canvas->Width(), game->canvas->Height());
+    game->stepsPerFrame =
+        std::clamp(EM_ASM_INT({ return Module.stepsPerFrame || 1; }), 1, MostStepsPerFrame);
     game->renderer = app::GlRenderer::Create(error);
     if (!game->renderer) {
         Refuse("the picture cannot be drawn: " + error);
         return 1;
     }
     game->runtime.SetPreferences(std::move(save.store));
+    game->runtime.SetHapticsDevice(std::make_unique<web::WebVibrationHapticsDevice>());
     if (!options.mute) {
         // The browser keeps the sound suspended until the first touch, then lets it play.
         std::string why;
@@ -158,8 +195,9 @@ int main(int argc, char** argv) {
         game->runtime.SetAdNetwork(std::make_unique<engine::SimulatedAdNetwork>(settings));
     }
     game->runtime.SetRenderer([game] {
-        game->renderer->Render(game->canvas->Width(), game->canvas->Height(),
-                               game->runtime.GetTime().GameTime());
+        if (game->drawing)
+            game->renderer->Render(game->canvas->Width(), game->canvas->Height(),
+                                   game->runtime.GetTime().GameTime());
     });
     content::RegisterGameScenes(game->runtime.Scenes(), content);
     content::StartGame(game->runtime.Scenes());

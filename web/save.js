@@ -20,6 +20,9 @@ Module.preRun.push(function () {
   var syncing = false;
   var again = false;
   var scheduled = false;
+  // Called with the outcome of the next write-back to start, and of the one under way.
+  var waiting = [];
+  var running = [];
   function writeBack() {
     scheduled = false;
     if (syncing) {
@@ -27,9 +30,16 @@ Module.preRun.push(function () {
       return;
     }
     syncing = true;
+    running = waiting;
+    waiting = [];
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) Module.showProblem('the game cannot be saved in this browser (' + error + ')');
+      var done = running;
+      running = [];
+      // Whoever waits on it reports a failure in their own words.
+      if (error && !done.length)
+        Module.showProblem('the game cannot be saved in this browser (' + error + ')');
+      done.forEach(function (callback) { callback(error || null); });
       if (again) {
         again = false;
         writeBack();
@@ -37,11 +47,13 @@ Module.preRun.push(function () {
       if (Module.onSaved) Module.onSaved();
     });
   }
+  function schedule() {
+    if (scheduled) return;
+    scheduled = true;
+    Promise.resolve().then(writeBack);
+  }
   function changed(path) {
-    if (typeof path === 'string' && path.indexOf(folder + '/') === 0 && !scheduled) {
-      scheduled = true;
-      Promise.resolve().then(writeBack);
-    }
+    if (typeof path === 'string' && path.indexOf(folder + '/') === 0) schedule();
   }
   function pathOf(stream) { return stream && stream.path; }
   var write = FS.write;
@@ -58,6 +70,30 @@ Module.preRun.push(function () {
   FS.unlink = function (path) { var r = unlink.apply(FS, arguments); changed(path); return r; };
   var rename = FS.rename;
   FS.rename = function (from, to) { var r = rename.apply(FS, arguments); changed(to); return r; };
+  // Sets a save the game cannot use aside under a name of its own (its side files with it),
+  // kept in the browser's storage, then calls done(error, newName) once that is stored. Nothing
+  // is deleted: a rename that fails puts back the ones before it.
+  Module.setSaveAside = function (file, done) {
+    var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    var base = file + '.damaged-' + stamp;
+    for (var n = 2; FS.analyzePath(base).exists; ++n) base = file + '.damaged-' + stamp + '-' + n;
+    var moved = [];
+    try {
+      ['', '-wal', '-shm', '-journal'].forEach(function (suffix) {
+        if (!FS.analyzePath(file + suffix).exists) return;
+        FS.rename(file + suffix, base + suffix);
+        moved.push(suffix);
+      });
+    } catch (error) {
+      moved.reverse().forEach(function (suffix) {
+        try { FS.rename(base + suffix, file + suffix); } catch (e) {}
+      });
+      done(error);
+      return;
+    }
+    waiting.push(function (error) { done(error, base); });
+    schedule();
+  };
   // Is a write-back still running? The page tells a closing tab to wait for it.
   Module.saveBusy = function () { return syncing || scheduled; };
 });

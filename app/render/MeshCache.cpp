@@ -47,6 +47,22 @@ void MeshCache::Fill(Uploaded& target, std::span<const engine::Vector3> position
                  usage);
     glBindVertexArray(0);
     target.indexCount = static_cast<GLsizei>(indices.size());
+    target.faceted = IsFaceted(normals, indices);
+}
+
+bool MeshCache::IsFaceted(std::span<const engine::Vector3> normals,
+                          std::span<const std::uint32_t> indices) {
+    if (indices.size() < 3)
+        return false;
+    auto normal = [&](std::uint32_t index) {
+        return index < normals.size() ? normals[index] : engine::Vector3::Up();
+    };
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const engine::Vector3 first = normal(indices[i]);
+        if (normal(indices[i + 1]) != first || normal(indices[i + 2]) != first)
+            return false;
+    }
+    return true;
 }
 
 void MeshCache::Destroy(Uploaded& uploaded) {

@@ -14,6 +14,8 @@ namespace app {
 /// The GL copies of meshes: a vertex array per mesh with interleaved positions and normals
 /// (attributes 0 and 1) and its triangle indices. Uploaded when first drawn and again when
 /// the mesh's version changes; a copy goes once its mesh is freed. Lives on one GL context.
+/// A faceted copy (every triangle's corners carry one normal, as the low-poly builders make
+/// them) can be lit once a corner instead of once a pixel with the same result.
 class MeshCache {
 public:
     struct Uploaded {
@@ -21,6 +23,7 @@ public:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        bool faceted = false;
     };
 
     MeshCache() = default;
@@ -42,6 +45,10 @@ public:
                      std::span<const engine::Vector3> normals,
                      std::span<const std::uint32_t> indices, bool dynamic);
     static void Destroy(Uploaded& uploaded);
+    /// True when the three corners of every triangle carry the same normal (missing normals
+    /// count as up, as Fill uploads them); false without triangles.
+    static bool IsFaceted(std::span<const engine::Vector3> normals,
+                          std::span<const std::uint32_t> indices);
 
 private:
     struct Entry {

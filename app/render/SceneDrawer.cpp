@@ -32,11 +32,18 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Create(TextureCache& textures, std::st
     std::unique_ptr<SceneDrawer> drawer(new SceneDrawer(textures));
     drawer->lit_ =
         ShaderProgram::Build("lit mesh", SceneShaders::LitVertex, SceneShaders::LitFragment, error);
-    drawer->unlit_ = ShaderProgram::Build("unlit stream", SceneShaders::UnlitVertex,
-                                          SceneShaders::UnlitFragment, error);
+    drawer->faceted_ = ShaderProgram::Build("faceted mesh", SceneShaders::FacetedVertex,
+                                            SceneShaders::FacetedFragment, error);
+    drawer->solid_ = ShaderProgram::Build("solid stream", SceneShaders::SolidVertex,
+                                          SceneShaders::SolidFragment, error);
+    drawer->disc_ = ShaderProgram::Build("disc stream", SceneShaders::UvVertex,
+                                         SceneShaders::DiscFragment, error);
+    drawer->picture_ = ShaderProgram::Build("picture stream", SceneShaders::UvVertex,
+                                            SceneShaders::PictureFragment, error);
     drawer->gradient_ = ShaderProgram::Build("background", SceneShaders::GradientVertex,
                                              SceneShaders::GradientFragment, error);
-    if (!drawer->lit_ || !drawer->unlit_ || !drawer->gradient_)
+    if (!drawer->lit_ || !drawer->faceted_ || !drawer->solid_ || !drawer->disc_ ||
+        !drawer->picture_ || !drawer->gradient_)
         return nullptr;
 
     glGenVertexArrays(1, &drawer->emptyArray_);
@@ -49,8 +56,6 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Create(TextureCache& textures, std::st
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, drawer->streamIndexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, drawer->streamBuffer_);
     constexpr GLsizei stride = sizeof(Vertex);
-    // The shape follows the uv, so the shader reads the two as one vec3.
-    static_assert(offsetof(Vertex, shape) == offsetof(Vertex, uv) + 2 * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, position)));
@@ -58,17 +63,10 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Create(TextureCache& textures, std::st
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, colour)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
 
-    // Bound for streamed ranges that sample no picture, so the sampler always has one.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &drawer->whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, drawer->whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return drawer;
 }
 
@@ -80,7 +78,6 @@ SceneDrawer::~SceneDrawer() {
     glDeleteVertexArrays(1, &streamArray_);
     glDeleteBuffers(1, &streamBuffer_);
     glDeleteBuffers(1, &streamIndexBuffer_);
-    glDeleteTextures(1, &whiteTexture_);
 }
 
 bool SceneDrawer::DrawBackdrop(const std::shared_ptr<const engine::Material>& background,
@@ -175,15 +172,32 @@ void SceneDrawer::BindInstances(GLuint vertexArray, std::size_t instance) {
     attribute(9, 4, 25);
 }
 
-void SceneDrawer::UseLitShader() {
+void SceneDrawer::UseLitShader(const MeshCache::Uploaded& mesh) {
+    const ShaderProgram* program = mesh.faceted ? faceted_.get() : lit_.get();
+    if (current_ == program)
+        return;
+    current_ = program;
     const engine::RenderSettings& settings = engine::RenderSettings::Current();
     const Vector3 towardsLight = -settings.LightDirection();
     const Color light = settings.LightColour();
     const Color ambient = settings.AmbientColour();
-    lit_->Use();
-    glUniform3f(lit_->Uniform("towardsLight"), towardsLight.x, towardsLight.y, towardsLight.z);
-    glUniform3f(lit_->Uniform("lightColour"), light.r, light.g, light.b);
-    glUniform3f(lit_->Uniform("ambient"), ambient.r, ambient.g, ambient.b);
+    program->Use();
+    glUniform3f(program->Uniform("towardsLight"), towardsLight.x, towardsLight.y, towardsLight.z);
+    glUniform3f(program->Uniform("lightColour"), light.r, light.g, light.b);
+    glUniform3f(program->Uniform("ambient"), ambient.r, ambient.g, ambient.b);
+}
+
+void SceneDrawer::UseStreamShader(float shape) {
+    const ShaderProgram* program = shape == StreamedGeometry::Solid      ? solid_.get()
+                                   : shape == StreamedGeometry::SoftDisc ? disc_.get()
+                                                                         : picture_.get();
+    if (current_ == program)
+        return;
+    current_ = program;
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("viewProjection"), 1, GL_FALSE, worldToClip_.m);
+    if (program == picture_.get())
+        glUniform1i(program->Uniform("picture"), 0);
 }
 
 const MeshCache::Uploaded* SceneDrawer::Upload(const SceneDrawList::MeshDraw& draw) {
@@ -249,7 +263,7 @@ void SceneDrawer::DrawOpaque() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
 
-    UseLitShader();
+    current_ = nullptr;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (std::size_t start = 0; start < opaque.size();) {
@@ -259,6 +273,7 @@ void SceneDrawer::DrawOpaque() {
             ++end;
         // Seen through the camera, outward faces run clockwise; a mirroring scale turns them.
         glFrontFace(opaque[start].mirrored ? GL_CCW : GL_CW);
+        UseLitShader(*opaqueMeshes_[start]);
         BindInstances(opaqueMeshes_[start]->vertexArray, start);
         glDrawElementsInstanced(GL_TRIANGLES, opaqueMeshes_[start]->indexCount, GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(end - start));
@@ -311,7 +326,7 @@ void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
         return;
     batchTextures_.clear();
     for (const StreamedGeometry::Batch& batch : streamed_.Batches())
-        batchTextures_.push_back(batch.texture ? textures_.Get(batch.texture) : whiteTexture_);
+        batchTextures_.push_back(batch.texture ? textures_.Get(batch.texture) : 0);
 
     const std::vector<Vertex>& vertices = streamed_.Vertices();
     const std::vector<std::uint32_t>& indices = streamed_.Indices();
@@ -331,13 +346,10 @@ void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glActiveTexture(GL_TEXTURE0);
-    const float* viewProjection = view.worldToClip.m;
-    const ShaderProgram* current = nullptr;
+    current_ = nullptr;
     for (const Command& command : commands_) {
         if (command.kind == Command::Kind::Mesh) {
-            if (current != lit_.get())
-                UseLitShader();
-            current = lit_.get();
+            UseLitShader(*command.mesh);
             glEnable(GL_CULL_FACE);
             glFrontFace(command.mirrored ? GL_CCW : GL_CW);
             BindInstances(command.mesh->vertexArray, command.instance);
@@ -346,15 +358,11 @@ void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
             ++stats_.meshInstances;
         } else {
             const StreamedGeometry::Batch& batch = streamed_.Batches()[command.batch];
-            if (current != unlit_.get()) {
-                unlit_->Use();
-                glUniformMatrix4fv(unlit_->Uniform("viewProjection"), 1, GL_FALSE, viewProjection);
-                glUniform1i(unlit_->Uniform("picture"), 0);
-            }
-            current = unlit_.get();
+            UseStreamShader(batch.shape);
             // Ribbons and discs are seen from either side.
             glDisable(GL_CULL_FACE);
-            glBindTexture(GL_TEXTURE_2D, batchTextures_[command.batch]);
+            if (batch.shape == StreamedGeometry::Picture)
+                glBindTexture(GL_TEXTURE_2D, batchTextures_[command.batch]);
             glBindVertexArray(streamArray_);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(batch.first * sizeof(std::uint32_t)));

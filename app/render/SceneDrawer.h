@@ -25,7 +25,8 @@ class SkinnedMeshRenderer;
 namespace app {
 
 /// Draws the world through the main camera: the gradient background, then the opaque meshes
-/// lit by the one directional light and the ambient light (instanced per mesh), then
+/// lit by the one directional light and the ambient light (instanced per mesh; faceted meshes
+/// are lit once a corner), then
 /// everything see-through back to front: transparent meshes, lines, trails, particles and
 /// sprites, the last four as camera-facing geometry streamed every frame. What is drawn and in
 /// which order comes from the SceneDrawList, the streamed vertices from StreamedGeometry; this
@@ -96,20 +97,26 @@ private:
     /// per instance rather than once per vertex).
     void AddInstance(const engine::Matrix4x4& model, engine::Color colour);
     void BindInstances(GLuint vertexArray, std::size_t instance);
-    void UseLitShader();
+    /// The program that lights `mesh`, made current with the light when it is not already.
+    void UseLitShader(const MeshCache::Uploaded& mesh);
+    /// The program that draws a streamed batch of `shape`, made current when it is not.
+    void UseStreamShader(float shape);
 
     TextureCache& textures_;
     MeshCache meshes_;
     std::map<const engine::SkinnedMeshRenderer*, Deformed> deformed_;
     std::unique_ptr<ShaderProgram> lit_;
-    std::unique_ptr<ShaderProgram> unlit_;
+    std::unique_ptr<ShaderProgram> faceted_;
+    const ShaderProgram* current_ = nullptr;
+    std::unique_ptr<ShaderProgram> solid_;
+    std::unique_ptr<ShaderProgram> disc_;
+    std::unique_ptr<ShaderProgram> picture_;
     std::unique_ptr<ShaderProgram> gradient_;
     GLuint emptyArray_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint streamArray_ = 0;
     GLuint streamBuffer_ = 0;
     GLuint streamIndexBuffer_ = 0;
-    GLuint whiteTexture_ = 0;
     // Kept between frames so that a busy frame allocates nothing.
     SceneDrawList list_;
     StreamedGeometry streamed_;

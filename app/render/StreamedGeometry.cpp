@@ -38,19 +38,15 @@ std::uint32_t StreamedGeometry::AddVertex(Vector3 position, Color colour, float 
 }
 
 void StreamedGeometry::AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                               const std::shared_ptr<const engine::Texture>& texture) {
-    // A batch without a picture can take one, and a picture can take solid quads beside it
-    // (the white texel is only bound for batches that have none).
+                               float shape, const std::shared_ptr<const engine::Texture>& texture) {
     Batch* batch = open_ && !batches_.empty() ? &batches_.back() : nullptr;
-    if (batch && texture && batch->texture && batch->texture != texture)
+    if (batch && (batch->shape != shape || batch->texture != texture))
         batch = nullptr;
     if (!batch) {
-        batches_.push_back({indices_.size(), 0, nullptr});
+        batches_.push_back({indices_.size(), 0, texture, shape});
         batch = &batches_.back();
         open_ = true;
     }
-    if (texture && !batch->texture)
-        batch->texture = texture;
     indices_.insert(indices_.end(), {a, b, c, a, c, d});
     batch->count += 6;
 }
@@ -67,7 +63,7 @@ void StreamedGeometry::AddDisc(const SceneView& view, Vector3 centre, float diam
     std::uint32_t at[4];
     for (int i = 0; i < 4; ++i)
         at[i] = AddVertex(corners[i], colour, us[i], vs[i], SoftDisc);
-    AddQuad(at[0], at[1], at[2], at[3], nullptr);
+    AddQuad(at[0], at[1], at[2], at[3], SoftDisc, nullptr);
 }
 
 void StreamedGeometry::AddRibbon(const SceneView& view, const std::vector<Vector3>& points,
@@ -96,7 +92,7 @@ void StreamedGeometry::AddRibbon(const SceneView& view, const std::vector<Vector
         const std::uint32_t l = AddVertex(left_[i], colours[i], 0, 0, Solid);
         AddVertex(right_[i], colours[i], 0, 0, Solid);
         const std::uint32_t previous = first + static_cast<std::uint32_t>(2 * (i - 1));
-        AddQuad(previous, previous + 1, l + 1, l, nullptr);
+        AddQuad(previous, previous + 1, l + 1, l, Solid, nullptr);
     }
 }
 
@@ -183,7 +179,7 @@ void StreamedGeometry::AddSprite(const engine::SpriteRenderer& renderer) {
     std::uint32_t at[4];
     for (int i = 0; i < 4; ++i)
         at[i] = AddVertex(corners[i], colour, us[i], vs[i], Picture);
-    AddQuad(at[0], at[1], at[2], at[3], texture);
+    AddQuad(at[0], at[1], at[2], at[3], Picture, texture);
 }
 
 } // namespace app

@@ -22,7 +22,8 @@ namespace app {
 /// The see-through geometry rebuilt every frame, as plain vertex and index arrays: lines and
 /// trails as bands turned to face the camera, dots and particles as camera-facing soft discs,
 /// sprites as pictures at their object's placement. Everything added goes into batches of
-/// consecutive triangles that sample at most one picture each, in the order added.
+/// consecutive triangles of one shape (and one picture), in the order added, so that each
+/// batch is drawn by a program that does only its shape's work a pixel.
 class StreamedGeometry {
 public:
     /// What the fragment shader makes of a vertex's uv.
@@ -42,6 +43,8 @@ public:
         std::size_t count = 0;
         /// The picture sampled; empty for solid bands and discs.
         std::shared_ptr<const engine::Texture> texture;
+        /// Solid, SoftDisc or Picture, for every vertex of the batch.
+        float shape = Solid;
     };
 
     void Clear();
@@ -69,9 +72,10 @@ private:
     /// Adds a vertex; its index is what AddQuad takes.
     std::uint32_t AddVertex(engine::Vector3 position, engine::Color colour, float u, float v,
                             float shape);
-    /// Two triangles over four vertices, corners in order round the quad, sampling `texture`
-    /// (empty: none). The quad joins the open batch unless that samples another picture.
-    void AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+    /// Two triangles over four vertices of `shape`, corners in order round the quad, sampling
+    /// `texture` (empty: none). The quad joins the open batch when that has the same shape
+    /// and picture.
+    void AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, float shape,
                  const std::shared_ptr<const engine::Texture>& texture);
 
     std::vector<Vertex> vertices_;

@@ -40,6 +40,56 @@ void main() {
 }
 )";
 
+// Most of the UI is plain colour or a picture; only radial fills pay for the angle test, and
+// only pictures for the sample (the quads are blended, so a pixel without alpha changes
+// nothing and needs no discard).
+constexpr const char* PlainVertex = R"(
+layout(location = 0) in vec2 position;
+layout(location = 3) in vec4 colour;
+uniform vec2 screenSize;
+out vec4 tint;
+void main() {
+    gl_Position = vec4(position.x / screenSize.x * 2.0 - 1.0,
+                       1.0 - position.y / screenSize.y * 2.0, 0.0, 1.0);
+    tint = colour;
+}
+)";
+
+constexpr const char* PlainFragment = R"(
+in vec4 tint;
+out vec4 result;
+void main() {
+    result = tint;
+}
+)";
+
+constexpr const char* PictureVertex = R"(
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 3) in vec4 colour;
+uniform vec2 screenSize;
+out vec2 pictureUv;
+out vec4 tint;
+void main() {
+    gl_Position = vec4(position.x / screenSize.x * 2.0 - 1.0,
+                       1.0 - position.y / screenSize.y * 2.0, 0.0, 1.0);
+    pictureUv = uv;
+    tint = colour;
+}
+)";
+
+constexpr const char* PictureFragment = R"(
+in vec2 pictureUv;
+in vec4 tint;
+uniform sampler2D picture;
+out vec4 result;
+void main() {
+    result = tint * texture(picture, pictureUv);
+    if (result.a <= 0.0)
+        discard;
+}
+)";
+
 // The radial rule is the engine's: the angle from the start direction to the point, turned
 // the fill's way and wrapped into 0..360 degrees, must be below amount × 360.
 constexpr const char* UiFragment = R"(
@@ -104,8 +154,10 @@ UiDrawer::Lines SplitLines(const std::vector<engine::TextRun>& runs) {
 std::unique_ptr<UiDrawer> UiDrawer::Create(TextureCache& textures, TextCache& texts,
                                            std::string& error) {
     std::unique_ptr<UiDrawer> drawer(new UiDrawer(textures, texts));
-    drawer->shader_ = ShaderProgram::Build("UI", UiVertex, UiFragment, error);
-    if (!drawer->shader_)
+    drawer->plain_ = ShaderProgram::Build("UI colour", PlainVertex, PlainFragment, error);
+    drawer->picture_ = ShaderProgram::Build("UI picture", PictureVertex, PictureFragment, error);
+    drawer->radial_ = ShaderProgram::Build("UI radial fill", UiVertex, UiFragment, error);
+    if (!drawer->plain_ || !drawer->picture_ || !drawer->radial_)
         return nullptr;
     glGenVertexArrays(1, &drawer->vertexArray_);
     glGenBuffers(1, &drawer->vertexBuffer_);
@@ -157,17 +209,28 @@ void UiDrawer::Draw(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    shader_->Use();
-    glUniform2f(shader_->Uniform("screenSize"), static_cast<float>(width),
-                static_cast<float>(height));
-    glUniform1i(shader_->Uniform("picture"), 0);
+    for (const auto* program : {plain_.get(), picture_.get(), radial_.get()}) {
+        program->Use();
+        glUniform2f(program->Uniform("screenSize"), static_cast<float>(width),
+                    static_cast<float>(height));
+        if (program != plain_.get())
+            glUniform1i(program->Uniform("picture"), 0);
+    }
+    const ShaderProgram* current = radial_.get();
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Range& range : ranges_) {
-        glBindTexture(GL_TEXTURE_2D, range.texture ? range.texture : whiteTexture_);
+        const ShaderProgram* program = range.radial    ? radial_.get()
+                                       : range.texture ? picture_.get()
+                                                       : plain_.get();
+        if (program != current)
+            program->Use();
+        current = program;
+        if (program != plain_.get())
+            glBindTexture(GL_TEXTURE_2D, range.texture ? range.texture : whiteTexture_);
         glDrawArrays(GL_TRIANGLES, range.first, range.count);
         ++drawCalls_;
     }
@@ -308,8 +371,9 @@ void UiDrawer::AddText(const engine::Text& text, const engine::CanvasDrawItem& i
 
 void UiDrawer::AddQuad(Rect pixels, float u0, float v0, float u1, float v1, Rect inRect,
                        Color colour, GLuint texture, const float fill[4]) {
-    if (ranges_.empty() || ranges_.back().texture != texture)
-        ranges_.push_back({static_cast<GLint>(vertices_.size()), 0, texture});
+    const bool radial = fill[0] > 0.5f;
+    if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().radial != radial)
+        ranges_.push_back({static_cast<GLint>(vertices_.size()), 0, texture, radial});
     const float left = pixels.x;
     const float right = pixels.x + pixels.width;
     const float top = pixels.y;

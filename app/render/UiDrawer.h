@@ -28,7 +28,7 @@ namespace app {
 /// colour multiplied by its canvas groups' alpha. Lives on one GL context.
 class UiDrawer {
 public:
-    /// Builds the shader and buffers; nullptr with `error` when the context cannot.
+    /// Builds the shaders and buffers; nullptr with `error` when the context cannot.
     static std::unique_ptr<UiDrawer> Create(TextureCache& textures, TextCache& texts,
                                             std::string& error);
     ~UiDrawer();
@@ -56,6 +56,8 @@ private:
         GLint first;
         GLsizei count;
         GLuint texture;
+        /// Radial fills test each pixel; the rest are drawn by the cheaper programs.
+        bool radial;
     };
 
     UiDrawer(TextureCache& textures, TextCache& texts) : textures_(textures), texts_(texts) {}
@@ -71,7 +73,9 @@ private:
 
     TextureCache& textures_;
     TextCache& texts_;
-    std::unique_ptr<ShaderProgram> shader_;
+    std::unique_ptr<ShaderProgram> plain_;
+    std::unique_ptr<ShaderProgram> picture_;
+    std::unique_ptr<ShaderProgram> radial_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint whiteTexture_ = 0;

@@ -1,32 +1,14 @@
 #include "engine/math/Vector3.h"
 
+#include "engine/math/SmoothDamp.h"
+
 #include <ostream>
 
 namespace engine {
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float deltaTime, float maxSpeed) {
-    if (!(deltaTime > 0.0f))
-        return current;
-    smoothTime = std::fmax(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-
-    const Vector3 finalTarget = target;
-    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-
-    const Vector3 push = (velocity + change * omega) * deltaTime;
-    velocity = (velocity - push * omega) * decay;
-    Vector3 output = target + (change + push) * decay;
-
-    // Past the target along the approach direction counts as arriving.
-    if (Dot(finalTarget - current, output - finalTarget) > 0.0f) {
-        output = finalTarget;
-        velocity = Zero();
-    }
-    return output;
+    return math::SmoothDampVector(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
 std::ostream& operator<<(std::ostream& out, Vector3 v) {

@@ -144,7 +144,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         return;
     impl_->state.layers.Set(a, b, collide);
     // Pairs already found were let through by the old rules.
-    impl_->assembly.ReinsertAll();
+    impl_->assembly.RegroupAll();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 centre, Vector3 halfExtents,

@@ -9,9 +9,13 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {}
+SceneObject::SceneObject(std::string name, Scene& scene) : scene_(&scene), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // Components, then children, while the name and the transform are still there.
+    components_.clear();
+    children_.clear();
+}
 
 void SceneObject::SetLayer(int layer) {
     ENGINE_REQUIRE(layer >= 0 && layer < 32, "layer " + std::to_string(layer) + " of '" + name_ +

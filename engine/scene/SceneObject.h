@@ -137,17 +137,19 @@ private:
     SceneObject(std::string name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // First what every frame's passes read (the physics push, world placements, trails), so
+    // that it shares the object's first lines; the names come last.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     Scene* scene_;
     SceneObject* parent_ = nullptr;
+    Transform transform_{*this};
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_{*this};
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 /// A new active object in the scene being built, or the active scene, or under `parent`.

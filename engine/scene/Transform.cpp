@@ -94,30 +94,21 @@ void Transform::LookAt(Vector3 target, Vector3 up) {
 }
 
 void Transform::MarkWorldDirty() {
-    // Descendants of a dirty transform are dirty already.
-    if (worldDirty_)
-        return;
     worldDirty_ = true;
     ++changes_;
-    // The children live apart in memory: ask for all their flags at once, not one by one.
-    for (const auto& child : owner_.children_)
-        __builtin_prefetch(&child->transform_.worldDirty_);
-    for (const auto& child : owner_.children_)
-        child->transform_.MarkWorldDirty();
 }
 
-void Transform::UpdateWorld() const {
-    if (!worldDirty_)
-        return;
+void Transform::RecomputeWorld() const {
     const Transform* parent = Parent();
+    worldDirty_ = false;
+    worldCount_ = ChangeCount();
+    inverseStale_ = true;
     if (parent && localPosition_ == Vector3::Zero() && localRotation_ == Quaternion::Identity() &&
         localScale_ == Vector3::One()) {
         // Placed exactly on its parent (an arrow's trigger and decorations): no product.
         world_ = parent->LocalToWorld();
         worldRotation_ = parent->worldRotation_;
         worldScale_ = parent->worldScale_;
-        worldDirty_ = false;
-        inverseStale_ = true;
         return;
     }
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -130,8 +121,6 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    worldDirty_ = false;
-    inverseStale_ = true;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
@@ -151,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     const Vector3 scale = LossyScale();
+    const std::uint32_t countBefore = ChangeCount();
 
     auto& from = Siblings(object);
     auto it = std::find_if(from.begin(), from.end(),
@@ -167,7 +157,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
         object.scene_->roots_.push_back(std::move(owned));
     }
 
-    worldDirty_ = false; // force the walk below to reach every descendant
+    // The counts above are others now: this one and every one below must still go up, so
+    // a reader that kept an old count never takes the new placement for the old.
+    changes_ += countBefore - ChangeCount();
     MarkWorldDirty();
     if (keepWorldPlacement) {
         if (parent) {

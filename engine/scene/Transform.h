@@ -38,8 +38,7 @@ public:
     Vector3 Position() const { return LocalToWorld().Translation(); }
     void SetPosition(Vector3 position);
     Quaternion Rotation() const {
-        if (worldDirty_)
-            UpdateWorld();
+        UpdateWorld();
         return worldRotation_;
     }
     void SetRotation(Quaternion rotation);
@@ -55,11 +54,15 @@ public:
 
     /// Goes up whenever the world placement may have changed (its own or one above it), so
     /// a reader that kept the count from its last look can skip an unchanged transform.
-    std::uint32_t ChangeCount() const { return changes_; }
+    std::uint32_t ChangeCount() const {
+        std::uint32_t count = changes_;
+        for (const Transform* above = parent_; above; above = above->parent_)
+            count += above->changes_;
+        return count;
+    }
 
     const Matrix4x4& LocalToWorld() const {
-        if (worldDirty_)
-            UpdateWorld();
+        UpdateWorld();
         return world_;
     }
     /// The inverse of LocalToWorld, kept until the world placement changes.
@@ -94,21 +97,30 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     void MarkWorldDirty();
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (worldDirty_ || ChangeCount() != worldCount_)
+            RecomputeWorld();
+    }
+    void RecomputeWorld() const;
     static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject& object);
     static void MoveToScene(SceneObject& object, Scene& scene);
 
     SceneObject& owner_;
     Transform* parent_ = nullptr; // the owner's parent's, kept here for the world updates
+    // What the walk up for ChangeCount and the check of the world placement read, together.
+    std::uint32_t changes_ = 0; // its own changes; ChangeCount adds those above
+    // The world placement holds while nothing changed here and the counts above add up to
+    // what they did when it was worked out: a move marks only the transform it moves, not
+    // every object below it.
+    mutable bool worldDirty_ = true;
+    mutable bool inverseStale_ = true;     // worldInverse_ predates world_
+    mutable std::uint32_t worldCount_ = 0; // ChangeCount when the world placement was taken
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();
     mutable Matrix4x4 world_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable Vector3 worldScale_ = Vector3::One(); // the lossy scale, kept with the world
-    mutable bool worldDirty_ = true;
-    std::uint32_t changes_ = 0;
-    mutable bool inverseStale_ = true; // worldInverse_ predates world_
     // Last: what every world read touches stays together on the lines above.
     mutable Matrix4x4 worldInverse_ = Matrix4x4::Identity();
 };

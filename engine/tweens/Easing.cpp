@@ -105,7 +105,7 @@ float UsablePeriod(float period) {
 
 } // namespace
 
-float Evaluate(Ease ease, float t, float overshoot, float period) {
+float EvaluateCurve(Ease ease, float t, float overshoot, float period) {
     // Written so that NaN fails the first test and lands on 0.
     if (!(t > 0.0f)) {
         return 0.0f;

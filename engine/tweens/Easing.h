@@ -57,8 +57,22 @@ inline constexpr float DefaultElasticPeriod = 0.3f;
 /// overshoot shapes the Back curves (InOutBack scales it by 1.525); period shapes the Elastic
 /// curves with amplitude 1 (InOutElastic stretches it by 1.5, so the default gives the usual
 /// 0.45); a period that is not positive falls back to DefaultElasticPeriod.
-float Evaluate(Ease ease, float t, float overshoot = DefaultOvershoot,
-               float period = DefaultElasticPeriod);
+/// Every curve is worked out by EvaluateCurve; the default one and the even pace are
+/// spelled out here as well, inline, since most tweens use them on every step.
+float EvaluateCurve(Ease ease, float t, float overshoot, float period);
+inline float Evaluate(Ease ease, float t, float overshoot = DefaultOvershoot,
+                      float period = DefaultElasticPeriod) {
+    if (ease != Ease::OutQuad && ease != Ease::Linear)
+        return EvaluateCurve(ease, t, overshoot, period);
+    if (!(t > 0.0f))
+        return 0.0f;
+    if (!(t < 1.0f))
+        return 1.0f;
+    if (ease == Ease::Linear)
+        return t;
+    const float rest = 1.0f - t;
+    return 1.0f - rest * rest;
+}
 
 /// The name used in data files, e.g. "OutQuad"; empty for a value outside the enum.
 std::string_view EaseName(Ease ease);

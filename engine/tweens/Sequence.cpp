@@ -28,7 +28,7 @@ Sequence& Sequence::Append(Tween tween) {
     if (record) {
         const float at = record->duration;
         if (manager->Nest(*this, tween, at))
-            record->lastAddedAt = at;
+            record->extras->lastAddedAt = at;
     }
     return *this;
 }
@@ -36,7 +36,7 @@ Sequence& Sequence::Append(Tween tween) {
 Sequence& Sequence::Join(Tween tween) {
     TweenManager* manager = TweenManager::Current();
     if (TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr)
-        manager->Nest(*this, tween, record->lastAddedAt);
+        manager->Nest(*this, tween, record->extras->lastAddedAt);
     return *this;
 }
 
@@ -44,7 +44,7 @@ Sequence& Sequence::Insert(float at, Tween tween) {
     TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (record && ValidSeconds(at, "insert place") && manager->Nest(*this, tween, at))
-        record->lastAddedAt = at;
+        record->extras->lastAddedAt = at;
     return *this;
 }
 
@@ -62,8 +62,8 @@ Sequence& Sequence::PrependInterval(float seconds) {
     if (!record || !ValidSeconds(seconds, "interval"))
         return *this;
     record->duration += seconds;
-    record->lastAddedAt += seconds;
-    for (TweenRecord::SequenceEntry& entry : record->entries) {
+    record->extras->lastAddedAt += seconds;
+    for (TweenSequenceEntry& entry : record->extras->entries) {
         entry.at += seconds;
         // Rounding must never leave the end of a tween past the end of the sequence.
         if (const TweenRecord* child = manager->Find(entry.tween))
@@ -77,7 +77,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
 Sequence& Sequence::AppendCallback(std::function<void()> action) {
     TweenManager* manager = TweenManager::Current();
     if (TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr)
-        record->entries.push_back({record->duration, Tween{}, std::move(action)});
+        record->extras->entries.push_back({record->duration, Tween{}, std::move(action)});
     return *this;
 }
 
@@ -85,7 +85,7 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> action) {
     TweenManager* manager = TweenManager::Current();
     TweenRecord* record = manager ? manager->EditableSequence(*this) : nullptr;
     if (record && ValidSeconds(at, "callback place")) {
-        record->entries.push_back({at, Tween{}, std::move(action)});
+        record->extras->entries.push_back({at, Tween{}, std::move(action)});
         record->duration = std::max(record->duration, at);
     }
     return *this;

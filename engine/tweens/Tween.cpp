@@ -18,7 +18,7 @@ TweenRecord* Record(Tween tween) {
 
 // The sequence owns the timing of the tweens inside it.
 bool TimingFixed(const TweenRecord& record, const char* setting) {
-    if (!record.nested)
+    if (!record.extras->nested)
         return false;
     Log::Error(std::string("cannot change the ") + setting +
                " of a tween inside a sequence: the sequence's timeline is already laid out");
@@ -44,7 +44,7 @@ Tween& Tween::SetDelay(float seconds) {
                    ", using 0");
         seconds = 0.0f;
     }
-    record->delay = seconds;
+    record->extras->delay = seconds;
     return *this;
 }
 
@@ -66,7 +66,7 @@ Tween& Tween::SetSpeedBased(bool speedBased) {
         Log::Error("a tween can become speed-based only before it starts");
         return *this;
     }
-    record->speedBased = speedBased;
+    record->extras->speedBased = speedBased;
     return *this;
 }
 
@@ -74,7 +74,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     TweenRecord* record = Record(*this);
     if (!record || TimingFixed(*record, "loops"))
         return *this;
-    record->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    record->extras->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     record->loopType = type;
     return *this;
 }
@@ -87,25 +87,25 @@ Tween& Tween::SetLink(SceneObject& object, TweenLink link) {
 
 Tween& Tween::OnStep(std::function<void()> action) {
     if (TweenRecord* record = Record(*this)) {
-        record->onStep = std::move(action);
-        record->hasStep = static_cast<bool>(record->onStep);
-        record->replacedCallbacks |= TweenRecord::StepCallback;
+        record->extras->onStep = std::move(action);
+        record->hasStep = static_cast<bool>(record->extras->onStep);
+        record->extras->replacedCallbacks |= TweenRecord::StepCallback;
     }
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> action) {
     if (TweenRecord* record = Record(*this)) {
-        record->onComplete = std::move(action);
-        record->replacedCallbacks |= TweenRecord::CompleteCallback;
+        record->extras->onComplete = std::move(action);
+        record->extras->replacedCallbacks |= TweenRecord::CompleteCallback;
     }
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> action) {
     if (TweenRecord* record = Record(*this)) {
-        record->onKill = std::move(action);
-        record->replacedCallbacks |= TweenRecord::KillCallback;
+        record->extras->onKill = std::move(action);
+        record->extras->replacedCallbacks |= TweenRecord::KillCallback;
     }
     return *this;
 }
@@ -145,7 +145,7 @@ float Tween::Elapsed() const {
 float Tween::Duration() const {
     const TweenManager* manager = TweenManager::Current();
     const TweenRecord* record = manager ? manager->FindLive(*this) : nullptr;
-    if (!record || (record->speedBased && !record->started))
+    if (!record || (record->extras->speedBased && !record->started))
         return 0.0f;
     return record->duration;
 }

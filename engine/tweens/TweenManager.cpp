@@ -55,7 +55,7 @@ void TweenManager::SetPaused(Tween tween, bool paused) {
     TweenRecord* record = Find(tween);
     if (!record)
         return;
-    ENGINE_REQUIRE(!record->nested,
+    ENGINE_REQUIRE(!record->extras->nested,
                    "a tween inside a sequence cannot be paused or played on its own; "
                    "pause or play the sequence");
     record->paused = paused;
@@ -65,13 +65,11 @@ void TweenManager::SetUpdate(Tween tween, TweenUpdate update) {
     TweenRecord* record = Find(tween);
     if (!record)
         return;
-    ENGINE_REQUIRE(!record->nested, "a tween inside a sequence advances with the sequence; "
-                                    "set the update kind on the sequence");
-    if (record->update == update)
+    ENGINE_REQUIRE(!record->extras->nested, "a tween inside a sequence advances with the sequence; "
+                                            "set the update kind on the sequence");
+    if (record->extras->update == update)
         return;
-    record->update = update;
-    // Its entry in the old list no longer matches it and is dropped at the next sweep.
-    slots_.PutInList(*record, update);
+    slots_.SetUpdate(*record, update);
 }
 
 void TweenManager::SetLink(Tween tween, SceneObject& object, TweenLink link) {
@@ -81,8 +79,8 @@ void TweenManager::SetLink(Tween tween, SceneObject& object, TweenLink link) {
 
 bool TweenManager::IsPlaying(Tween tween) const {
     const TweenRecord* record = Find(tween);
-    while (record && record->nested)
-        record = Find(record->parent);
+    while (record && record->extras->nested)
+        record = Find(record->extras->parent);
     return record && !record->paused;
 }
 

@@ -53,8 +53,11 @@ public:
     int KillAll(bool complete);
 
     /// Starts running the tween `record` describes (its target, shape, values, duration and
-    /// accessors); the rest of its state is reset here.
-    Tween Add(TweenRecord record) { return slots_.Add(std::move(record)); }
+    /// setter or transform), reading its start through `getter` if given; the rest of its
+    /// state is reset here.
+    Tween Add(TweenRecord record, TweenGetter getter = {}) {
+        return slots_.Add(std::move(record), std::move(getter));
+    }
     /// Adds an empty sequence.
     Sequence AddSequence();
     /// The record of an active tween, or nullptr once it has ended. Inline: every call on a

@@ -44,9 +44,8 @@ Tween Custom(TweenTarget target, std::function<T()> getter, std::function<void(T
         return {};
     }
     TweenRecord record = Describe(target, TweenShape::Lerp, TweenValueCodec::Encode(to), duration);
-    record.getter = std::move(getter);
     record.setter = std::move(setter);
-    return manager->Add(std::move(record));
+    return manager->Add(std::move(record), std::move(getter));
 }
 
 Tween OnTransform(Transform& transform, TweenRecord record) {

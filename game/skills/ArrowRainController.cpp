@@ -2,13 +2,13 @@
 
 #include "core/MainManager.h"
 #include "engine/core/Log.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tweens/Easing.h"
 #include "engine/tweens/Tweens.h"
 #include "game/archery/ArrowController.h"
+#include "game/skills/BowShot.h"
 #include "services/EffectSound.h"
 #include "services/PoolingManager.h"
 
@@ -86,35 +86,17 @@ void ArrowRainController::Fire() {
 
 void ArrowRainController::ArrowShot(engine::Vector3 shotStartPosition, engine::Vector3 shotPosition,
                                     float shotTimeAppend) {
-    ENGINE_REQUIRE(poolingManager, "ArrowRainController: there is no pooling manager for arrows");
-    engine::SceneObject* object =
-        poolingManager->GetObjectById(Managers::Pool::PoolID::Arrow, shotStartPosition,
-                                      engine::Quaternion::Identity(), engine::Vector3::Zero());
-    ENGINE_REQUIRE(object, "ArrowRainController: the pool has no Arrow");
-    auto* shot = object->GetComponent<ArrowController>();
-    ENGINE_REQUIRE(shot, "ArrowRainController: a pooled Arrow has no ArrowController");
+    ArrowController* shot =
+        BowShot::TakeArrow(poolingManager.Get(), shotStartPosition, "ArrowRainController");
+    if (!shot)
+        return;
     arrow = shot;
     shot->Shot(shotPosition, ShotMaxHeight, nullptr, shotTimeAppend, ScaleAppend, arrowDamage);
 }
 
 void ArrowRainController::ShotAnim() {
-    if (engine::SkinnedMeshRenderer* bow = targetSkinnedMeshRenderer.Get()) {
-        const engine::Ref<engine::SkinnedMeshRenderer> target = bow;
-        const auto get = [target] { return target ? target->GetBlendShapeWeight(0) : 0.0f; };
-        const auto set = [target](float weight) {
-            if (target)
-                target->SetBlendShapeWeight(0, weight);
-        };
-        const engine::Ref<ArrowRainController> self = this;
-        drawTween_.Kill();
-        drawTween_ = engine::Tweens::To(get, set, engine::SkinnedMeshRenderer::MaxWeight, 0.1f)
-                         .SetLink(Owner(), Link)
-                         .OnComplete([self, get, set] {
-                             if (ArrowRainController* emitter = self.Get())
-                                 emitter->drawTween_ = engine::Tweens::To(get, set, 0.0f, 0.2f)
-                                                           .SetLink(emitter->Owner(), Link);
-                         });
-    }
+    if (engine::SkinnedMeshRenderer* bow = targetSkinnedMeshRenderer.Get())
+        BowShot::Draw(*bow, *this, drawTween_);
     if (engine::Transform* body = salvoParent.Get()) {
         const engine::Ref<ArrowRainController> self = this;
         pulseTween_.Kill();

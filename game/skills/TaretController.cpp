@@ -14,6 +14,7 @@
 #include "engine/tweens/Tweens.h"
 #include "game/archery/ArrowController.h"
 #include "game/archery/ArrowTarget.h"
+#include "game/skills/BowShot.h"
 #include "services/EffectSound.h"
 #include "services/PoolingManager.h"
 
@@ -131,15 +132,11 @@ void TaretController::Shoot() {
 
 void TaretController::Shoot(engine::Transform& hitPoint) {
     ShotAnim();
-    ENGINE_REQUIRE(poolingManager, "TaretController: there is no pooling manager for arrows");
     const engine::Vector3 start =
         arrowTargetTransform ? arrowTargetTransform->Position() : GetTransform().Position();
-    engine::SceneObject* object =
-        poolingManager->GetObjectById(Managers::Pool::PoolID::Arrow, start,
-                                      engine::Quaternion::Identity(), engine::Vector3::Zero());
-    ENGINE_REQUIRE(object, "TaretController: the pool has no Arrow");
-    auto* shot = object->GetComponent<ArrowController>();
-    ENGINE_REQUIRE(shot, "TaretController: a pooled Arrow has no ArrowController");
+    ArrowController* shot = BowShot::TakeArrow(poolingManager.Get(), start, "TaretController");
+    if (!shot)
+        return;
     shot->GetTransform().SetParent(nullptr, true);
     shot->GetTransform().SetPosition(start);
     arrow = shot;
@@ -151,25 +148,8 @@ void TaretController::Shoot(engine::Transform& hitPoint) {
 void TaretController::ShotAnim() {
     engine::SceneObject& owner = Owner();
     const auto link = engine::TweenLink::EndOnDisableOrDestroy;
-    if (engine::SkinnedMeshRenderer* bow = targetSkinnedMeshRenderer.Get()) {
-        const engine::Ref<engine::SkinnedMeshRenderer> target = bow;
-        const auto get = [target] { return target ? target->GetBlendShapeWeight(0) : 0.0f; };
-        const auto set = [target](float weight) {
-            if (target)
-                target->SetBlendShapeWeight(0, weight);
-        };
-        const engine::Ref<TaretController> self = this;
-        drawTween_.Kill();
-        drawTween_ =
-            engine::Tweens::To(get, set, engine::SkinnedMeshRenderer::MaxWeight, 0.1f)
-                .SetLink(owner, link)
-                .OnComplete([self, get, set] {
-                    if (TaretController* turret = self.Get())
-                        turret->drawTween_ =
-                            engine::Tweens::To(get, set, 0.0f, 0.2f)
-                                .SetLink(turret->Owner(), engine::TweenLink::EndOnDisableOrDestroy);
-                });
-    }
+    if (engine::SkinnedMeshRenderer* bow = targetSkinnedMeshRenderer.Get())
+        BowShot::Draw(*bow, *this, drawTween_);
     if (engine::Transform* head = taretParent.Get()) {
         const engine::Ref<engine::Transform> target = head;
         pulseTween_.Kill();

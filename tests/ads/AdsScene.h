@@ -16,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "services/AudioManager.h"
+#include "tests/data/ManagersWithMoney.h"
 #include "tests/services/SoundAndInputManagers.h"
 
 #include <cstdint>
@@ -81,18 +82,12 @@ public:
         sound = recording.get();
         runtime.SetAudioDevice(std::move(recording));
         {
+            const ManagersWithMoney managers;
+            currencies = managers.currencies;
+            settingsManager = managers.settings;
+            main = managers.main;
             engine::LogCapture quiet; // the start-up ends at the managers left out
-            currencies = std::make_shared<Managers::CurrencyManager>();
-            currencies->currencies.resize(1);
-            engine::SceneObject* root = engine::CreateObject("ManagerScene");
-            main = root->AddComponent<Managers::MainManager>();
-            main->SetAssetManager(std::make_shared<AssetManager>());
-            main->SetCurrencyManager(currencies);
-            main->Initialize();
-            settingsManager = std::make_shared<Managers::SettingsManager>();
-            main->SetSettingsManager(settingsManager);
-            settingsManager->Initialize();
-            audio = root->AddComponent<Managers::AudioManager>();
+            audio = managers.root->AddComponent<Managers::AudioManager>();
             audio->scriptableAudio = TestSounds();
             main->SetAudioManager(audio);
             audio->Initialize();

@@ -208,6 +208,29 @@ TEST_F(RenderTest, LitBoxShowsItsCameraFacingSide) {
     EXPECT_TRUE(Near(At(image, beside), GradientAt(beside.y)));
 }
 
+TEST_F(RenderTest, ARoundedMeshIsLitAcrossEveryPixel) {
+    // A small card facing the camera whose normal turns from 45° aside on its left edge to
+    // straight at the camera on its right: the light must follow it pixel by pixel, not take
+    // one corner's light a triangle as a faceted mesh may.
+    const Vector3 aside = Vector3{-1, 0, -1}.Normalized();
+    const Vector3 facing{0, 0, -1};
+    auto card = std::make_shared<engine::Mesh>("card");
+    ASSERT_TRUE(
+        card->SetGeometry({{-0.4f, -0.2f, 0}, {-0.4f, 0.2f, 0}, {0.4f, 0.2f, 0}, {0.4f, -0.2f, 0}},
+                          {aside, aside, facing, facing}, {0, 1, 2, 0, 2, 3}));
+    const Color white{0.8f, 0.8f, 0.8f, 1.0f};
+    const Vector3 centre{0, 1.1f, 5};
+    Solid("card", card, Flat(white), centre);
+    const FrameImage image = StepAndCapture();
+    for (const float across : {0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f}) {
+        const Vector3 normal = (aside * (1.0f - across) + facing * across).Normalized();
+        const float light = Ambient.r + Vector3::Dot(normal, -Vector3::Forward());
+        const Color expected{white.r * light, white.g * light, white.b * light, 1.0f};
+        const Vector3 point = centre + Vector3{-0.4f + 0.8f * across, 0.05f, 0};
+        EXPECT_TRUE(Near(At(image, PixelOf(point)), Clamped(expected))) << across;
+    }
+}
+
 TEST_F(RenderTest, SeeThroughSurfacesBlendOverWhatIsBehindThem) {
     const FrameImage image = StepAndCapture();
     const Color behind = Clamped(FacingLight(Yellow));

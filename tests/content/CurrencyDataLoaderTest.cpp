@@ -9,6 +9,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/economy/MoneyManager.h"
+#include "tests/content/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,8 @@ protected:
     }
 
     std::string ErrorOf(const std::string& text) {
-        try {
-            LoadCurrencyData(DataReader::Parse(text, "currencies.json"), sources);
-        } catch (const DataError& error) {
-            return error.what();
-        }
-        return "no error";
+        return Testing::ErrorOf(
+            [&] { LoadCurrencyData(DataReader::Parse(text, "currencies.json"), sources); });
     }
 
     AssetSources sources;

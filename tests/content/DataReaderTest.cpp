@@ -1,6 +1,7 @@
 #include "content/DataReader.h"
 
 #include "content/GameSettingsLoader.h"
+#include "tests/content/ErrorOf.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,7 @@
 namespace content {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const DataError& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using Testing::ErrorOf;
 
 TEST(DataReaderTest, ReadsTypedValuesWithTheirPlace) {
     const DataReader file = DataReader::Parse(

@@ -1,6 +1,7 @@
 #include "content/EnemyDataLoader.h"
 
 #include "services/PoolID.h"
+#include "tests/content/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,7 @@ std::string FileText(const std::function<void(std::vector<std::string>&)>& chang
 }
 
 std::string ErrorOf(const std::string& text) {
-    try {
-        LoadEnemyData(DataReader::Parse(text, "enemies.json"));
-    } catch (const DataError& error) {
-        return error.what();
-    }
-    return "no error";
+    return Testing::ErrorOf([&] { LoadEnemyData(DataReader::Parse(text, "enemies.json")); });
 }
 
 TEST(EnemyDataLoaderTest, TheGamesFileGivesEveryKindInOrder) {

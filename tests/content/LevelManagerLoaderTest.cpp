@@ -2,6 +2,7 @@
 #include "content/LevelScenes.h"
 #include "engine/runtime/Runtime.h"
 #include "levels/LevelTemplate.h"
+#include "tests/content/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@ namespace {
 
 using Kel::Managers::LevelTypes;
 
-std::string ErrorOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const DataError& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using Testing::ErrorOf;
 
 TEST(LevelManagerLoaderTest, ReadsTheGamesLevelSettings) {
     const auto manager = LoadLevelManagerFile();

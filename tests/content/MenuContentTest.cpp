@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LevelInfoPanel.h"
+#include "tests/content/FindIn.h"
 #include "ui/CurrencyUI.h"
 #include "ui/GamePanel.h"
 #include "ui/LoadingPanel.h"
@@ -36,6 +37,7 @@ namespace {
 using Kel::Managers::MainManager;
 using Kel::Managers::MenuManager;
 using Kel::Managers::Events::Callback;
+using Testing::FindIn;
 using Strings = std::vector<std::string>;
 
 /// The real game, booted from its data files, with the first level loaded and waiting for the
@@ -83,15 +85,6 @@ protected:
     }
     static engine::Vector2 CentreOf(const engine::SceneObject& object) {
         return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
-    }
-    engine::SceneObject* FindIn(const engine::SceneObject& root, const std::string& name) const {
-        engine::SceneObject* found = nullptr;
-        root.VisitTree(true, [&](const engine::SceneObject& object) {
-            if (object.Name() == name)
-                found = const_cast<engine::SceneObject*>(&object);
-            return found == nullptr;
-        });
-        return found;
     }
     float CircleWidth() const {
         return menu->loadingPanel->looneyToons->looneyToonsTransition->Width();

@@ -61,6 +61,16 @@ public:
     void Release(engine::Vector2 at = FieldPoint) {
         runtime.Pointer().Push({engine::PointerPhase::Up, at, 0});
     }
+    /// A press and its release on the next frame, each followed by a frame.
+    void Tap(engine::Vector2 at) {
+        Press(at);
+        Step();
+        Release(at);
+        Step();
+    }
+    static engine::Vector2 CentreOf(const engine::SceneObject& object) {
+        return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    }
 
     /// Taps the button of the panel `Panel` every quarter second, as a player does once it
     /// shows, until `taken` (at most ten seconds); false if it never was.
@@ -73,14 +83,7 @@ public:
                 panel ? panel->Owner().template GetComponentInChildren<engine::Button>() : nullptr;
             if (!button)
                 continue;
-            const engine::Vector2 at = button->Owner()
-                                           .template GetComponent<engine::RectTransform>()
-                                           ->ScreenRect()
-                                           .Center();
-            Press(at);
-            Step();
-            Release(at);
-            Step();
+            Tap(CentreOf(button->Owner()));
             if (taken())
                 return true;
         }
@@ -95,14 +98,7 @@ public:
             return false;
         for (int frame = 0; frame < 60 && panel->alpha < 1.0f; ++frame)
             Step();
-        const engine::Vector2 at = panel->leftSkillCard->Owner()
-                                       .GetComponent<engine::RectTransform>()
-                                       ->ScreenRect()
-                                       .Center();
-        Press(at);
-        Step();
-        Release(at);
-        Step();
+        Tap(CentreOf(panel->leftSkillCard->Owner()));
         ++cardsTaken;
         return true;
     }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "services/PoolElement.h"
 #include "services/PoolID.h"
+#include "tests/content/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,8 @@ protected:
     PoolingDataLoaderTest() { AddPoolTemplates(sources); }
 
     std::string ErrorOf(const std::string& text) {
-        try {
-            LoadPoolingData(DataReader::Parse(text, "pools.json"), sources);
-        } catch (const DataError& error) {
-            return error.what();
-        }
-        return "no error";
+        return Testing::ErrorOf(
+            [&] { LoadPoolingData(DataReader::Parse(text, "pools.json"), sources); });
     }
 
     AssetSources sources;

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "services/AudioID.h"
 #include "services/AudioManager.h"
+#include "tests/content/FindIn.h"
 #include "ui/GamePanel.h"
 #include "ui/KelToggle.h"
 #include "ui/MenuManager.h"
@@ -35,6 +36,7 @@
 namespace content {
 namespace {
 
+using Testing::FindIn;
 // The game's sound effects are muted, each on its source.
 bool EffectsMuted() {
     const Kel::Managers::AudioManager* audio =
@@ -87,15 +89,6 @@ protected:
     }
     static engine::Rect RectOf(const engine::SceneObject& object) {
         return object.GetComponent<engine::RectTransform>()->ScreenRect();
-    }
-    static engine::SceneObject* FindIn(const engine::SceneObject& root, const std::string& name) {
-        engine::SceneObject* found = nullptr;
-        root.VisitTree(true, [&](const engine::SceneObject& object) {
-            if (object.Name() == name)
-                found = const_cast<engine::SceneObject*>(&object);
-            return found == nullptr;
-        });
-        return found;
     }
     engine::SceneObject& Gear() const { return *FindIn(gamePanel->Owner(), "Settings"); }
     engine::SceneObject& Close() const { return *FindIn(panel->Owner(), "Close"); }

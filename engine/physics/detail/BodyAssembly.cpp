@@ -274,19 +274,42 @@ void BodyAssembly::Reinsert(BodyEntry& body) {
     state_.AddToWorld(*body.rigid, body.record);
 }
 
-void BodyAssembly::Reinsert(ColliderEntry& collider) {
-    state_.world->removeCollisionObject(collider.object.get());
-    state_.AddToWorld(*collider.object, collider.record);
+void BodyAssembly::Regroup(BodyEntry& body) {
+    ApplyBodySettings(body);
+    NewProxy(*body.rigid, body.record);
+    body.box.Reset(FromBullet(body.rigid->getBroadphaseHandle()->m_aabbMin),
+                   FromBullet(body.rigid->getBroadphaseHandle()->m_aabbMax));
+}
+
+void BodyAssembly::Regroup(ColliderEntry& collider) {
+    NewProxy(*collider.object, collider.record);
     collider.box.Reset(FromBullet(collider.object->getBroadphaseHandle()->m_aabbMin),
                        FromBullet(collider.object->getBroadphaseHandle()->m_aabbMax));
 }
 
-void BodyAssembly::ReinsertAll() {
+void BodyAssembly::NewProxy(btCollisionObject& object, const Record& record) {
+    // As the world takes an object out and puts it back, but without its search of the
+    // world's list of bodies for this one.
+    btDispatcher* dispatcher = state_.dispatcher.get();
+    btBroadphaseProxy* old = object.getBroadphaseHandle();
+    state_.pairs->cleanProxyFromPairs(old, dispatcher);
+    state_.broadphase->destroyProxy(old, dispatcher);
+    object.setBroadphaseHandle(nullptr);
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    object.setBroadphaseHandle(state_.broadphase->createProxy(
+        min, max, object.getCollisionShape()->getShapeType(), &object,
+        static_cast<int>(record.layers), static_cast<int>(state_.layers.Meeting(record.layers)),
+        dispatcher));
+}
+
+void BodyAssembly::RegroupAll() {
     for (const auto& collider : state_.colliders)
         if (collider->object)
-            Reinsert(*collider);
+            Regroup(*collider);
     for (const auto& body : state_.bodies)
-        Reinsert(*body);
+        Regroup(*body);
 }
 
 void BodyAssembly::WakeBodiesIn(const btVector3& min, const btVector3& max) {

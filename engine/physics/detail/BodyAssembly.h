@@ -21,6 +21,7 @@ namespace engine::detail {
 
 struct BodyEntry;
 struct ColliderEntry;
+struct Record;
 struct WorldState;
 
 /// Builds the Bullet side of what joins the world: a collider's shape and object of its own,
@@ -46,11 +47,16 @@ public:
     /// Places the collider: on the body it belongs to, or as an object of its own.
     void Attach(ColliderEntry& collider);
     void Detach(ColliderEntry& collider);
+    /// Out of the world and in again, with its settings applied anew.
     void Reinsert(BodyEntry& body);
-    void Reinsert(ColliderEntry& collider);
+    /// A new broadphase proxy under the layers its record holds now, in place: pairs found
+    /// under the old layers go, those the new ones let through are found, and nothing else
+    /// in the world is looked at (the world's own lists are left as they are).
+    void Regroup(BodyEntry& body);
+    void Regroup(ColliderEntry& collider);
     /// Again under the layer rules as they are now: pairs already found were let through by
     /// the old ones.
-    void ReinsertAll();
+    void RegroupAll();
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
 
     static std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& shape);
@@ -71,6 +77,7 @@ private:
     void BuildCompound(BodyEntry& body);
     void ApplyBodySettings(BodyEntry& body);
     void WakeBodiesAround(const btCollisionObject& object);
+    void NewProxy(btCollisionObject& object, const Record& record);
 
     WorldState& state_;
 };

@@ -13,11 +13,11 @@ namespace engine::detail {
 
 namespace {
 
-// What a push reads of an object: its parent, layer and active flag, and its transform's
-// placement, counter and world matrix (the lines after the first, which holds the name).
+// What a push reads of an object: its layer, active flag and parent, and its transform's
+// counter and world matrix, all on its first lines.
 void PrefetchObject(const SceneObject& object) {
     const char* bytes = reinterpret_cast<const char*>(&object);
-    for (std::size_t at = 64; at < sizeof(SceneObject) && at < 6 * 64; at += 64)
+    for (std::size_t at = 0; at < sizeof(SceneObject) && at < 4 * 64; at += 64)
         __builtin_prefetch(bytes + at);
 }
 
@@ -173,14 +173,14 @@ void TransformPush::LayerChanged(ColliderEntry& entry) {
     entry.layer = entry.collider->Owner().Layer();
     entry.record.layers = 1u << entry.layer;
     if (entry.object) {
-        assembly_.Reinsert(entry);
+        assembly_.Regroup(entry);
         return;
     }
     BodyEntry& body = *entry.body;
     body.record.layers = 0;
     for (const ColliderEntry* child : body.solids)
         body.record.layers |= 1u << child->layer;
-    assembly_.Reinsert(body);
+    assembly_.Regroup(body);
 }
 
 void TransformPush::WriteBack() {

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/detail/ObjectLinks.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tweens/detail/TweenPlayer.h"
 #include "engine/tweens/detail/TweenSlots.h"
 
@@ -18,25 +19,30 @@ TweenLinks::TweenLinks(ObjectLinks& links, TweenSlots& slots, TweenPlayer& playe
 void TweenLinks::Link(TweenRecord& record, SceneObject& object, TweenLink link) {
     Unlink(record);
     record.linkedTo = Ref<SceneObject>(&object);
-    record.link = link;
+    record.extras->link = link;
     record.linked = true;
-    record.linkId = links_.Tie(object, owner_, TweenSlots::Key(TweenSlots::HandleOf(record)),
-                               link == TweenLink::EndOnDisableOrDestroy);
+    const Transform* transform = record.transform.Get();
+    record.checkLink =
+        !(link == TweenLink::EndOnDestroy && transform && &transform->Owner() == &object);
+    record.extras->linkId =
+        links_.Tie(object, owner_, TweenSlots::Key(TweenSlots::HandleOf(record)),
+                   link == TweenLink::EndOnDisableOrDestroy);
 }
 
 void TweenLinks::Unlink(TweenRecord& record) {
     if (!record.linked)
         return;
-    links_.Untie(record.linkId);
+    links_.Untie(record.extras->linkId);
     record.linked = false;
+    record.checkLink = false;
     record.linkedTo = {};
-    record.linkId = 0;
+    record.extras->linkId = 0;
 }
 
 bool TweenLinks::Broken(const TweenRecord& record) {
     const SceneObject* object = record.linkedTo.Get();
-    return !object ||
-           (record.link == TweenLink::EndOnDisableOrDestroy && !object->ActiveInHierarchy());
+    return !object || (record.extras->link == TweenLink::EndOnDisableOrDestroy &&
+                       !object->ActiveInHierarchy());
 }
 
 int TweenLinks::KillLinked(const SceneObject& object, bool complete) {

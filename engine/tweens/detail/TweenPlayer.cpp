@@ -82,7 +82,7 @@ inline bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const Tw
 
 inline bool TweenPlayer::WriteValue(TweenRecord& record, const TweenValue& value) {
     try {
-        TweenTargets::Of(record.target).write(record, nullptr, value);
+        TweenTargets::WritePlain(record, value);
         return true;
     } catch (const std::exception& error) {
         SetterFailed(record, error);
@@ -102,35 +102,61 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
     }
     if (!(delta > 0.0f) || !std::isfinite(delta))
         delta = 0.0f;
-    TweenSlots& slots = slots_; // kept in a register across the steps
-    TweenSlots::Busy busy(slots);
+    TweenSlots::Busy busy(slots_);
     advancing_ = true;
     const auto kind = static_cast<std::uint8_t>(update);
-    const std::vector<std::uint32_t>& list = slots.Running(kind);
+    TweenSlots::Lane& lane = slots_.LaneOf(kind);
     // Tweens made by callbacks are appended past `count` and wait for the next update.
-    const std::size_t count = list.size();
-    // Slots come in the order tweens were made, far apart once slots are reused: each record
-    // (the two lines a step reads) is asked for a few turns ahead.
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count) {
-            const TweenRecord& ahead = slots.At(list[i + Ahead]);
-            __builtin_prefetch(&ahead.listPosition);
-            __builtin_prefetch(&ahead.setter);
+    const std::uint32_t count = lane.Size();
+    constexpr std::uint32_t ChunkSize = TweenSlots::Lane::ChunkSize;
+    for (std::uint32_t base = 0; base < count; base += ChunkSize) {
+        // Records stay put while the walk runs; only the list of chunks may grow.
+        TweenRecord* const chunk = lane.Chunk(base / ChunkSize);
+        const std::uint32_t size = std::min(ChunkSize, count - base);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            // A step does little work per line, so the next records are asked for early.
+            constexpr std::uint32_t Ahead = 4;
+            if (i + Ahead < size) {
+                const char* ahead = reinterpret_cast<const char*>(&chunk[i + Ahead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            TweenRecord& record = chunk[i];
+            if (record.lane != kind || record.paused)
+                continue; // ended, inside a sequence, moving to another lane, or paused
+            // Most tweens on most frames: a started plain value inside its loop. This is
+            // Step with the cases that cannot happen here left out.
+            if (record.plain && !record.checkLink && delta > 0.0f) {
+                const float position = record.position + delta;
+                if (position < record.duration) {
+                    record.position = position;
+                    const float progress = position / record.duration;
+                    const bool backward =
+                        record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
+                    const float eased = Evaluate(record.ease, backward ? 1.0f - progress : progress,
+                                                 record.overshoot);
+                    if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
+                        Stepped(record);
+                    continue;
+                }
+            }
+            Step(record, delta);
         }
-        TweenRecord& record = slots.At(list[i]);
-        if (record.listKind != kind || record.listPosition != i || record.paused)
-            continue; // moved to another list, ended, or paused
-        Step(record, delta);
     }
     advancing_ = false;
 }
 
 void TweenPlayer::Step(TweenRecord& record, float delta) {
-    // Most tweens on most frames: a plain value, started, and still inside its loop. This
-    // is the general path below with the cases that cannot happen here left out.
-    if (record.started && !record.linked && record.target <= TweenTarget::Color &&
-        record.shape == TweenShape::Lerp && delta > 0.0f) {
+    // A started tween tied to its own transform's object needs no look at the tie: the
+    // write below finds the transform gone exactly when the object is.
+    if (record.linked && (record.checkLink || !record.started || !(delta > 0.0f)) &&
+        TweenLinks::Broken(record)) {
+        End(record);
+        return;
+    }
+    // Most transform tweens on most frames: started, and still inside the loop they are in.
+    // This is the general path below with the cases that cannot happen here left out.
+    if (record.started && delta > 0.0f && record.target != TweenTarget::Sequence) {
         const float position = record.position + delta;
         if (position < record.duration) {
             record.position = position;
@@ -139,26 +165,20 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
                 record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
             const float eased =
                 Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
-            // Apply spelled out for a plain value: straight interpolation, no transform to
-            // look up, and the write called from here.
-            if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
+            if (Apply(record, eased))
                 Stepped(record);
             return;
         }
     }
-    if (record.linked && TweenLinks::Broken(record)) {
-        End(record);
-        return;
-    }
     if (delta <= 0.0f)
         return;
     if (!record.started) {
-        record.advanced = true;
-        record.delayElapsed += delta;
-        if (record.delayElapsed < record.delay)
+        record.extras->advanced = true;
+        record.extras->delayElapsed += delta;
+        if (record.extras->delayElapsed < record.extras->delay)
             return;
-        delta = record.delayElapsed - record.delay;
-        record.delayElapsed = record.delay;
+        delta = record.extras->delayElapsed - record.extras->delay;
+        record.extras->delayElapsed = record.extras->delay;
         if (!Start(record))
             return;
     }
@@ -170,7 +190,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
     float position = record.position + delta;
     if (position >= record.duration) {
         const float wraps = std::floor(position / record.duration);
-        if (record.loops >= 0 && wraps >= static_cast<float>(record.loops - loop)) {
+        if (record.extras->loops >= 0 && wraps >= static_cast<float>(record.extras->loops - loop)) {
             CompleteNow(record);
             return;
         }
@@ -191,6 +211,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
 
 bool TweenPlayer::Start(TweenRecord& record) {
     record.started = true;
+    record.plain = record.target <= TweenTarget::Color && record.shape == TweenShape::Lerp;
     if (record.target == TweenTarget::Sequence) {
         TweenTimeline::Begin(record);
     } else {
@@ -209,7 +230,7 @@ bool TweenPlayer::Start(TweenRecord& record) {
             return false;
         }
     }
-    if (record.speedBased) {
+    if (record.extras->speedBased) {
         const float speed = record.duration;
         if (!(speed > 0.0f))
             Log::Error(
@@ -277,7 +298,8 @@ bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {
     const float swing = PunchSwing(s, swings, record.power);
     // At rest the stored start rotation goes back as it was, not through Euler angles.
     if (swing == 0.0f && record.target == TweenTarget::LocalEulerAngles)
-        return Write(record, TweenTarget::LocalRotation, Codec::Encode(record.startRotation));
+        return Write(record, TweenTarget::LocalRotation,
+                     Codec::Encode(record.extras->startRotation));
     for (std::size_t i = 0; i < 4; ++i)
         value[i] = record.from[i] + record.to[i] * swing;
     return Write(record, record.target, value);
@@ -294,8 +316,8 @@ void TweenPlayer::CompleteNow(TweenRecord& record) {
 }
 
 void TweenPlayer::Finish(TweenRecord& record) {
-    record.state = TweenState::Ending;
-    Invoke(record, &TweenRecord::onComplete, TweenRecord::CompleteCallback, "OnComplete");
+    record.extras->state = TweenState::Ending;
+    Invoke(record, &TweenExtras::onComplete, TweenRecord::CompleteCallback, "OnComplete");
     End(record);
 }
 
@@ -305,33 +327,35 @@ void TweenPlayer::End(TweenRecord& record) {
     links_.Unlink(record);
     if (record.target == TweenTarget::Sequence)
         timeline_.EndChildren(record);
-    Invoke(record, &TweenRecord::onKill, TweenRecord::KillCallback, "OnKill");
+    Invoke(record, &TweenExtras::onKill, TweenRecord::KillCallback, "OnKill");
     slots_.Release(record);
 }
 
-void TweenPlayer::Invoke(TweenRecord& record, std::function<void()> TweenRecord::*callback,
+void TweenPlayer::Invoke(TweenRecord& record, std::function<void()> TweenExtras::*callback,
                          std::uint8_t bit, const char* what) {
-    std::function<void()>& stored = record.*callback;
+    std::function<void()>& stored = record.extras->*callback;
     if (!stored)
         return;
     // Moved out while it runs: the callback may replace itself, and must not run again
     // from inside itself (completing its own tween from OnStep, say).
     std::function<void()> action = std::move(stored);
     stored = nullptr;
-    record.replacedCallbacks = static_cast<std::uint8_t>(record.replacedCallbacks & ~bit);
+    record.extras->replacedCallbacks =
+        static_cast<std::uint8_t>(record.extras->replacedCallbacks & ~bit);
     try {
         action();
     } catch (const std::exception& error) {
         Log::Error(std::string("a tween's ") + what + " failed: " + error.what());
     }
-    if (!(record.replacedCallbacks & bit))
+    if (!(record.extras->replacedCallbacks & bit))
         stored = std::move(action);
-    record.replacedCallbacks = static_cast<std::uint8_t>(record.replacedCallbacks & ~bit);
+    record.extras->replacedCallbacks =
+        static_cast<std::uint8_t>(record.extras->replacedCallbacks & ~bit);
 }
 
 int TweenPlayer::FinalLoop(const TweenRecord& record) {
     // An endless tween completes at the end of the loop it is in.
-    return record.loops < 0 ? record.completedLoops : std::max(record.loops, 1) - 1;
+    return record.extras->loops < 0 ? record.completedLoops : std::max(record.extras->loops, 1) - 1;
 }
 
 } // namespace engine

@@ -37,13 +37,15 @@ public:
     void End(TweenRecord& record);
     void Stepped(TweenRecord& record) {
         if (record.hasStep)
-            Invoke(record, &TweenRecord::onStep, TweenRecord::StepCallback, "OnStep");
+            Invoke(record, &TweenExtras::onStep, TweenRecord::StepCallback, "OnStep");
     }
-    void Invoke(TweenRecord& record, std::function<void()> TweenRecord::*callback, std::uint8_t bit,
+    void Invoke(TweenRecord& record, std::function<void()> TweenExtras::*callback, std::uint8_t bit,
                 const char* what);
     /// The loop a tween ends in.
     static int FinalLoop(const TweenRecord& record);
-    static bool IsActive(const TweenRecord& record) { return record.state == TweenState::Active; }
+    static bool IsActive(const TweenRecord& record) {
+        return record.extras->state == TweenState::Active;
+    }
 
 private:
     void Step(TweenRecord& record, float delta);

@@ -19,115 +19,162 @@ std::uint32_t NextSerial() {
 
 TweenSlots::~TweenSlots() = default;
 
+TweenRecord& TweenSlots::Lane::Append() {
+    if (size_ == chunks_.size() * ChunkSize)
+        chunks_.push_back(std::make_unique<TweenRecord[]>(ChunkSize));
+    TweenRecord& record = chunks_[size_ >> ChunkBits][size_ & (ChunkSize - 1)];
+    ++size_;
+    return record;
+}
+
 std::uint32_t TweenSlots::AllocateSlot() {
     if (!freeSlots_.empty()) {
         const std::uint32_t slot = freeSlots_.back();
         freeSlots_.pop_back();
         return slot;
     }
-    if (slotCount_ == chunks_.size() * ChunkSize)
-        chunks_.push_back(std::make_unique<TweenRecord[]>(ChunkSize));
-    return slotCount_++;
+    if (records_.size() == extras_.size() * ExtrasChunkSize)
+        extras_.push_back(std::make_unique<TweenExtras[]>(ExtrasChunkSize));
+    records_.push_back(nullptr);
+    homes_.push_back(TweenRecord::NoLane);
+    return static_cast<std::uint32_t>(records_.size() - 1);
 }
 
-void TweenSlots::PutInList(TweenRecord& record, TweenUpdate update) {
-    auto& list = running_[static_cast<std::size_t>(update)];
-    record.listKind = static_cast<std::uint8_t>(update);
-    record.listPosition = static_cast<std::uint32_t>(list.size());
-    list.push_back(record.slot);
-}
-
-Tween TweenSlots::Add(TweenRecord record) {
+Tween TweenSlots::Add(TweenRecord record, TweenGetter getter) {
     const std::uint32_t slot = AllocateSlot();
-    TweenRecord& stored = At(slot);
+    // Every tween starts with game-time updates; its extras were cleared on release.
+    const auto kind = static_cast<std::uint8_t>(TweenUpdate::GameTime);
+    TweenRecord& stored = lanes_[kind].Append();
     stored = std::move(record);
-    stored.serial = NextSerial();
-    stored.slot = slot;
-    stored.state = TweenState::Active;
-    stored.paused = stored.started = stored.linked = stored.nested = false;
-    stored.advanced = stored.done = false;
-    stored.replacedCallbacks = 0;
-    stored.hasStep = static_cast<bool>(stored.onStep);
+    TweenExtras& extras = ExtrasOf(slot);
+    extras.serial = NextSerial();
+    extras.slot = slot;
+    extras.state = TweenState::Active;
+    extras.getter = std::move(getter);
+    stored.extras = &extras;
+    stored.lane = kind;
+    stored.paused = stored.started = stored.linked = stored.checkLink = stored.hasStep = false;
+    stored.plain = false;
     stored.completedLoops = 0;
-    stored.position = stored.delayElapsed = 0.0f;
+    stored.position = 0.0f;
     stored.linkedTo = {};
-    stored.linkId = 0;
-    stored.parent = {};
-    stored.lastTime = stored.timelinePosition = -1.0f;
+    records_[slot] = &stored;
+    homes_[slot] = kind;
     ++activeCount_;
-    PutInList(stored, stored.update);
-    return Tween(slot, stored.serial);
+    return Tween(slot, extras.serial);
+}
+
+void TweenSlots::SetUpdate(TweenRecord& record, TweenUpdate update) {
+    record.extras->update = update;
+    // No update advances it until it lies in its new lane.
+    record.lane = TweenRecord::NoLane;
+    moves_.push_back(record.extras->slot);
+    Sweep();
+}
+
+void TweenSlots::Move(std::uint32_t slot) {
+    TweenRecord* record = records_[slot];
+    if (!record || record->extras->state != TweenState::Active || record->extras->nested)
+        return;
+    // At the end of the new lane, as a tween made now would be.
+    const auto kind = static_cast<std::uint8_t>(record->extras->update);
+    TweenRecord& moved = lanes_[kind].Append();
+    moved = std::move(*record);
+    moved.lane = kind;
+    *record = TweenRecord{};
+    ++lanes_[homes_[slot]].husks_;
+    records_[slot] = &moved;
+    homes_[slot] = kind;
 }
 
 const TweenRecord* TweenSlots::FindLive(Tween tween) const {
-    if (tween.serial_ == 0 || tween.slot_ >= slotCount_)
+    if (tween.serial_ == 0 || tween.slot_ >= records_.size())
         return nullptr;
-    const TweenRecord& record = At(tween.slot_);
-    const bool live = record.state == TweenState::Active || record.state == TweenState::Ending;
-    return record.serial == tween.serial_ && live ? &record : nullptr;
+    const TweenRecord* record = records_[tween.slot_];
+    if (!record || record->extras->serial != tween.serial_)
+        return nullptr;
+    return record->extras->state == TweenState::Active ||
+                   record->extras->state == TweenState::Ending
+               ? record
+               : nullptr;
 }
 
 bool TweenSlots::MarkEnded(TweenRecord& record) {
-    if (record.state != TweenState::Active && record.state != TweenState::Ending)
+    if (record.extras->state != TweenState::Active && record.extras->state != TweenState::Ending)
         return false;
-    record.state = TweenState::Dead;
+    record.extras->state = TweenState::Dead;
     --activeCount_;
     ++endedTotal_;
-    record.listKind = TweenRecord::NoListKind;
+    record.lane = TweenRecord::NoLane;
     return true;
 }
 
 std::vector<Tween> TweenSlots::Roots() const {
     std::vector<Tween> roots;
-    for (std::uint32_t slot = 0; slot < slotCount_; ++slot) {
-        const TweenRecord& record = At(slot);
-        if (record.state == TweenState::Active && !record.nested)
-            roots.push_back(Tween(slot, record.serial));
+    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
+        const TweenRecord* record = records_[slot];
+        if (record && record->extras->state == TweenState::Active && !record->extras->nested)
+            roots.push_back(Tween(slot, record->extras->serial));
     }
     return roots;
 }
 
-void TweenSlots::CompactLists() {
-    for (std::size_t kind = 0; kind < running_.size(); ++kind) {
-        auto& list = running_[kind];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            TweenRecord& record = At(list[i]);
-            if (record.listKind == kind && record.listPosition == i) {
-                record.listPosition = static_cast<std::uint32_t>(kept);
-                list[kept++] = list[i];
-            }
+void TweenSlots::Compact(std::uint8_t kind) {
+    Lane& lane = lanes_[kind];
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < lane.size_; ++i) {
+        TweenRecord& record = lane.chunks_[i >> Lane::ChunkBits][i & (Lane::ChunkSize - 1)];
+        if (!record.extras)
+            continue; // left behind by an end or a move
+        if (kept != i) {
+            TweenRecord& place =
+                lane.chunks_[kept >> Lane::ChunkBits][kept & (Lane::ChunkSize - 1)];
+            place = std::move(record);
+            record = TweenRecord{};
+            records_[place.extras->slot] = &place;
         }
-        list.resize(kept);
+        ++kept;
     }
+    lane.size_ = kept;
+    lane.husks_ = 0;
 }
 
 void TweenSlots::Sweep() {
-    if (busy_ > 0 || ended_.empty())
+    if (busy_ > 0 || (ended_.empty() && moves_.empty()))
         return;
     ++busy_;
-    // An entry that an ended tween left in a list is harmless even once its slot is reused:
-    // it names the slot at a place where the slot's new tween, appended at the end, is not.
-    // So the lists are compacted only when such entries could make up half of them, rather
-    // than at every end (a hit that stops an arrow's three tweens walked every list thrice).
-    std::size_t listed = 0;
-    for (const auto& list : running_)
-        listed += list.size();
-    if (listed > 3 * activeCount_ + 64)
-        CompactLists();
-    std::size_t released = 0;
-    while (released < ended_.size()) {
-        const std::size_t end = ended_.size();
-        for (; released < end; ++released) {
-            const std::uint32_t slot = ended_[released];
-            // Dropped here, after the slot is clean: what the callbacks captured may end
-            // more tweens as it goes, and those wait for the next turn of the loop.
-            TweenRecord old = std::move(At(slot));
-            At(slot) = TweenRecord{};
-            freeSlots_.push_back(slot);
+    // Dropping what ended tweens' callbacks captured may end or move more tweens as it
+    // goes; those wait for the next turn of the loop.
+    while (!moves_.empty() || !ended_.empty()) {
+        std::vector<std::uint32_t> moves = std::move(moves_);
+        moves_.clear();
+        for (const std::uint32_t slot : moves)
+            Move(slot);
+        std::size_t released = 0;
+        while (released < ended_.size()) {
+            const std::size_t end = ended_.size();
+            for (; released < end; ++released) {
+                const std::uint32_t slot = ended_[released];
+                TweenRecord* record = records_[slot];
+                // Dropped here, after the slot is clean.
+                TweenRecord old = std::move(*record);
+                TweenExtras oldExtras = std::move(ExtrasOf(slot));
+                *record = TweenRecord{};
+                ExtrasOf(slot) = TweenExtras{};
+                ++lanes_[homes_[slot]].husks_;
+                records_[slot] = nullptr;
+                freeSlots_.push_back(slot);
+            }
         }
+        ended_.clear();
     }
-    ended_.clear();
+    // A lane is closed up only once ended records could make up half of it, rather than
+    // at every end (a hit that stops an arrow's three tweens would walk it thrice).
+    for (std::size_t kind = 0; kind < lanes_.size(); ++kind) {
+        const Lane& lane = lanes_[kind];
+        if (lane.husks_ > lane.size_ - lane.husks_ + 64)
+            Compact(static_cast<std::uint8_t>(kind));
+    }
     --busy_;
 }
 

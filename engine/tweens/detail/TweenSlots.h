@@ -11,15 +11,17 @@
 
 namespace engine {
 
-/// Where the tweens of one manager live: fixed slots (so that a callback can create, kill
-/// or complete tweens mid-update without moving anything), a serial per tween so that old
-/// handles name nothing, and for each update kind a packed list of the slots it advances.
-/// An ended tween's slot is reused once no callback is running.
+/// Where the tweens of one manager live. For each update kind a lane holds the records in
+/// the order that kind advances them, so an update walks memory straight through. Records
+/// never move while a callback may run (a callback can create, kill or complete tweens
+/// mid-update); only when none runs are they moved to the lane of a new update kind, and
+/// lanes with many ended records closed up. A serial per tween makes old handles name
+/// nothing, and a slot per tween finds its record wherever it lies.
 class TweenSlots {
 public:
     static constexpr int UpdateKinds = 3;
 
-    /// Keeps slots from being released while callbacks run; sweeps when the outermost ends.
+    /// Keeps records in place while callbacks run; settles them when the outermost ends.
     class Busy {
     public:
         explicit Busy(TweenSlots& slots) : slots_(slots) { ++slots_.busy_; }
@@ -34,35 +36,53 @@ public:
         TweenSlots& slots_;
     };
 
+    /// The records of one update kind in walking order; those that are ended, inside a
+    /// sequence or waiting to move to another lane have another `lane` and are passed over.
+    class Lane {
+    public:
+        static constexpr std::uint32_t ChunkBits = 7;
+        static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
+
+        std::uint32_t Size() const { return size_; }
+        std::uint32_t ChunkCount() const { return static_cast<std::uint32_t>(chunks_.size()); }
+        TweenRecord* Chunk(std::uint32_t chunk) { return chunks_[chunk].get(); }
+
+    private:
+        friend class TweenSlots;
+        TweenRecord& Append();
+
+        std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+        std::uint32_t size_ = 0;
+        std::uint32_t husks_ = 0; // records left behind by ends and moves
+    };
+
     TweenSlots() = default;
     ~TweenSlots();
     TweenSlots(const TweenSlots&) = delete;
     TweenSlots& operator=(const TweenSlots&) = delete;
 
-    /// Stores a new tween from `record` and puts it on the list of its update kind. The
-    /// state a running tween keeps is reset here.
-    Tween Add(TweenRecord record);
+    /// Stores a new tween from `record` at the end of the lane of its update kind, with
+    /// `getter` in its extras. The state a running tween keeps is reset here.
+    Tween Add(TweenRecord record, TweenGetter getter);
     /// The record of an active tween, or nullptr once it has ended. Inline: every call on a
     /// tween handle starts here.
     TweenRecord* Find(Tween tween) {
-        if (tween.serial_ == 0 || tween.slot_ >= slotCount_)
+        if (tween.serial_ == 0 || tween.slot_ >= records_.size())
             return nullptr;
-        TweenRecord& record = At(tween.slot_);
-        return record.serial == tween.serial_ && record.state == TweenState::Active ? &record
-                                                                                    : nullptr;
+        TweenRecord* record = records_[tween.slot_];
+        return record && record->extras->serial == tween.serial_ &&
+                       record->extras->state == TweenState::Active
+                   ? record
+                   : nullptr;
     }
     const TweenRecord* Find(Tween tween) const {
         return const_cast<TweenSlots*>(this)->Find(tween);
     }
     /// Also finds a tween whose OnComplete is running.
     const TweenRecord* FindLive(Tween tween) const;
-    TweenRecord& At(std::uint32_t slot) {
-        return chunks_[slot >> ChunkBits][slot & (ChunkSize - 1)];
+    static Tween HandleOf(const TweenRecord& record) {
+        return Tween(record.extras->slot, record.extras->serial);
     }
-    const TweenRecord& At(std::uint32_t slot) const {
-        return chunks_[slot >> ChunkBits][slot & (ChunkSize - 1)];
-    }
-    static Tween HandleOf(const TweenRecord& record) { return Tween(record.slot, record.serial); }
     /// A tween as one number, to hand to the object links, and back.
     static std::uint64_t Key(Tween tween) {
         return static_cast<std::uint64_t>(tween.slot_) << 32 | tween.serial_;
@@ -71,15 +91,15 @@ public:
         return Tween(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key));
     }
 
-    /// The slots advanced by one update kind. An entry counts only while the record says
-    /// it is at that place of that list; others are left over from moves and ends.
-    const std::vector<std::uint32_t>& Running(std::uint8_t kind) const { return running_[kind]; }
-    void PutInList(TweenRecord& record, TweenUpdate update);
+    Lane& LaneOf(std::uint8_t kind) { return lanes_[kind]; }
+    /// Makes `update` advance the tween: at once when no callback runs, else when the last
+    /// one ends (until then no update advances it).
+    void SetUpdate(TweenRecord& record, TweenUpdate update);
     /// Marks an active or completing tween ended; false if it already was.
     bool MarkEnded(TweenRecord& record);
     /// Hands an ended tween's slot back, to be reused once no callback runs. Apart from
-    /// MarkEnded, so that the slot stays as it is while the tween's OnKill runs.
-    void Release(const TweenRecord& record) { ended_.push_back(record.slot); }
+    /// MarkEnded, so that the record stays as it is while the tween's OnKill runs.
+    void Release(const TweenRecord& record) { ended_.push_back(record.extras->slot); }
     /// Tweens not inside a sequence that have not ended, as they are now.
     std::vector<Tween> Roots() const;
 
@@ -89,18 +109,25 @@ public:
     std::size_t EndedTotal() const { return endedTotal_; }
 
 private:
-    static constexpr std::uint32_t ChunkBits = 8;
-    static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
-
     std::uint32_t AllocateSlot();
-    void CompactLists();
+    void Move(std::uint32_t slot);
+    void Compact(std::uint8_t kind);
     void Sweep();
 
-    std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
-    std::uint32_t slotCount_ = 0;
+    std::array<Lane, UpdateKinds> lanes_;
+    static constexpr std::uint32_t ExtrasChunkBits = 8;
+    static constexpr std::uint32_t ExtrasChunkSize = 1u << ExtrasChunkBits;
+    TweenExtras& ExtrasOf(std::uint32_t slot) {
+        return extras_[slot >> ExtrasChunkBits][slot & (ExtrasChunkSize - 1)];
+    }
+
+    std::vector<TweenRecord*> records_; // by slot; nullptr for a free slot
+    // By slot, in chunks so that they never move.
+    std::vector<std::unique_ptr<TweenExtras[]>> extras_;
+    std::vector<std::uint8_t> homes_; // by slot: the lane its record lies in
     std::vector<std::uint32_t> freeSlots_;
-    std::array<std::vector<std::uint32_t>, UpdateKinds> running_;
-    std::vector<std::uint32_t> ended_; // dead slots waiting for release
+    std::vector<std::uint32_t> ended_; // slots of ended tweens waiting for release
+    std::vector<std::uint32_t> moves_; // slots waiting to move to another lane
     std::size_t activeCount_ = 0;
     std::size_t endedTotal_ = 0;
     int busy_ = 0;

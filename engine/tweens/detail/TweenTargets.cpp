@@ -13,7 +13,7 @@ using Codec = TweenValueCodec;
 
 template <class T>
 void ReadCustom(TweenRecord& record, const Transform*) {
-    if (const auto* get = std::get_if<std::function<T()>>(&record.getter))
+    if (const auto* get = std::get_if<std::function<T()>>(&record.extras->getter))
         record.from = Codec::Encode((*get)());
 }
 
@@ -53,7 +53,7 @@ void WriteAxis(TweenRecord&, Transform* transform, const TweenValue& value) {
 template <bool Local>
 void ReadEuler(TweenRecord& record, const Transform* transform) {
     record.from = Codec::Encode(Local ? transform->LocalEulerAngles() : transform->EulerAngles());
-    record.startRotation = Local ? transform->LocalRotation() : transform->Rotation();
+    record.extras->startRotation = Local ? transform->LocalRotation() : transform->Rotation();
     // Each angle takes the short way round from wherever it is now.
     if (record.shape == TweenShape::Lerp)
         for (std::size_t i = 0; i < 3; ++i)

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <variant>
 
 namespace engine {
 
@@ -47,6 +49,29 @@ public:
         for (std::size_t i = 0; i < value.size(); ++i)
             value[i] = from[i] + (to[i] - from[i]) * s;
         return value;
+    }
+    /// Hands `value` to the setter of a kind up to Color, as its `write` does. Inline: most
+    /// running tweens write through here on every update. May throw from the setter.
+    static void WritePlain(TweenRecord& record, const TweenValue& value) {
+        using Codec = TweenValueCodec;
+        switch (record.target) {
+        case TweenTarget::Float:
+            (*std::get_if<std::function<void(float)>>(&record.setter))(value[0]);
+            return;
+        case TweenTarget::Vector2:
+            (*std::get_if<std::function<void(Vector2)>>(&record.setter))(
+                Codec::Decode<Vector2>(value));
+            return;
+        case TweenTarget::Vector3:
+            (*std::get_if<std::function<void(Vector3)>>(&record.setter))(
+                Codec::Decode<Vector3>(value));
+            return;
+        case TweenTarget::Color:
+            (*std::get_if<std::function<void(Color)>>(&record.setter))(Codec::Decode<Color>(value));
+            return;
+        default:
+            return;
+        }
     }
     /// How far apart two values are: units, or degrees for rotations.
     static float Distance(TweenTarget target, const TweenValue& from, const TweenValue& to);

@@ -16,7 +16,8 @@ TweenTimeline::TweenTimeline(TweenSlots& slots, TweenPlayer& player)
     : slots_(slots), player_(player) {}
 
 float TweenTimeline::Span(const TweenRecord& record) {
-    return record.delay + record.duration * static_cast<float>(std::max(record.loops, 1));
+    return record.extras->delay +
+           record.duration * static_cast<float>(std::max(record.extras->loops, 1));
 }
 
 TweenRecord* TweenTimeline::EditableSequence(Tween sequence) {
@@ -24,11 +25,11 @@ TweenRecord* TweenTimeline::EditableSequence(Tween sequence) {
     ENGINE_REQUIRE_OR(record, "cannot add to a sequence that has ended", nullptr);
     ENGINE_REQUIRE_OR(record->target == TweenTarget::Sequence, "only a sequence takes tweens",
                       nullptr);
-    ENGINE_REQUIRE_OR(!record->advanced,
+    ENGINE_REQUIRE_OR(!record->extras->advanced,
                       "a sequence cannot change once it has started playing; build it in the "
                       "frame it is made",
                       nullptr);
-    ENGINE_REQUIRE_OR(!record->nested,
+    ENGINE_REQUIRE_OR(!record->extras->nested,
                       "a sequence inside another cannot change; fill it before nesting it",
                       nullptr);
     return record;
@@ -41,14 +42,14 @@ bool TweenTimeline::Nest(Tween sequence, Tween child, float at) {
     TweenRecord* record = slots_.Find(child);
     ENGINE_REQUIRE_OR(record, "cannot put a tween that has ended in a sequence", false);
     ENGINE_REQUIRE_OR(record != parent, "a sequence cannot contain itself", false);
-    ENGINE_REQUIRE_OR(!record->nested, "the tween is already in a sequence", false);
-    ENGINE_REQUIRE_OR(!record->advanced,
+    ENGINE_REQUIRE_OR(!record->extras->nested, "the tween is already in a sequence", false);
+    ENGINE_REQUIRE_OR(!record->extras->advanced,
                       "the tween has already started playing on its own; put it in the "
                       "sequence in the frame it is made",
                       false);
-    ENGINE_REQUIRE_OR(record->loops >= 0, "a tween that loops forever cannot go in a sequence",
-                      false);
-    ENGINE_REQUIRE_OR(!record->speedBased,
+    ENGINE_REQUIRE_OR(record->extras->loops >= 0,
+                      "a tween that loops forever cannot go in a sequence", false);
+    ENGINE_REQUIRE_OR(!record->extras->speedBased,
                       "a speed-based tween cannot go in a sequence: its length is not known "
                       "until it starts",
                       false);
@@ -56,26 +57,25 @@ bool TweenTimeline::Nest(Tween sequence, Tween child, float at) {
         Log::Error("a sequence place must be 0 seconds or more; using 0");
         at = 0.0f;
     }
-    record->nested = true;
-    record->parent = sequence;
-    record->listKind = TweenRecord::NoListKind;
+    record->extras->nested = true;
+    record->extras->parent = sequence;
+    record->lane = TweenRecord::NoLane;
     record->paused = false;
-    parent->entries.push_back({at, child, {}});
+    parent->extras->entries.push_back({at, child, {}});
     parent->duration = std::max(parent->duration, at + Span(*record));
     return true;
 }
 
 void TweenTimeline::Begin(TweenRecord& sequence) {
     // Time order, so that a long step runs callbacks and starts children in order.
-    std::stable_sort(sequence.entries.begin(), sequence.entries.end(),
-                     [](const TweenRecord::SequenceEntry& a, const TweenRecord::SequenceEntry& b) {
-                         return a.at < b.at;
-                     });
-    sequence.timelinePosition = -1.0f;
+    std::stable_sort(
+        sequence.extras->entries.begin(), sequence.extras->entries.end(),
+        [](const TweenSequenceEntry& a, const TweenSequenceEntry& b) { return a.at < b.at; });
+    sequence.extras->timelinePosition = -1.0f;
 }
 
 bool TweenTimeline::Drive(TweenRecord& sequence, float position) {
-    float cursor = sequence.timelinePosition;
+    float cursor = sequence.extras->timelinePosition;
     const bool forward = position > cursor;
     // In steps from one event (a callback, a child's end) to the next, so that a long frame
     // runs them in time order rather than in the order they were added.
@@ -83,7 +83,7 @@ bool TweenTimeline::Drive(TweenRecord& sequence, float position) {
         const float next = NextEvent(sequence, cursor, position, forward);
         // Noted first: a callback that completes the sequence continues from here, not
         // again from `cursor`, so nothing runs twice.
-        sequence.timelinePosition = next;
+        sequence.extras->timelinePosition = next;
         if (!DriveEntries(sequence, cursor, next, forward))
             return false;
         cursor = next;
@@ -94,7 +94,7 @@ bool TweenTimeline::Drive(TweenRecord& sequence, float position) {
 float TweenTimeline::NextEvent(const TweenRecord& sequence, float from, float to,
                                bool forward) const {
     float next = to;
-    for (const TweenRecord::SequenceEntry& entry : sequence.entries) {
+    for (const TweenSequenceEntry& entry : sequence.extras->entries) {
         float at = entry.at;
         if (entry.tween != Tween{}) {
             const TweenRecord* child = slots_.Find(entry.tween);
@@ -109,9 +109,9 @@ float TweenTimeline::NextEvent(const TweenRecord& sequence, float from, float to
 }
 
 bool TweenTimeline::DriveEntries(TweenRecord& sequence, float from, float to, bool forward) {
-    const std::size_t count = sequence.entries.size();
+    const std::size_t count = sequence.extras->entries.size();
     for (std::size_t k = 0; k < count; ++k) {
-        TweenRecord::SequenceEntry& entry = sequence.entries[forward ? k : count - 1 - k];
+        TweenSequenceEntry& entry = sequence.extras->entries[forward ? k : count - 1 - k];
         if (entry.tween == Tween{}) {
             const bool passed =
                 forward ? from < entry.at && entry.at <= to : to <= entry.at && entry.at < from;
@@ -127,7 +127,7 @@ bool TweenTimeline::DriveEntries(TweenRecord& sequence, float from, float to, bo
             continue;
         }
         TweenRecord* child = slots_.Find(entry.tween);
-        if (!child || (to < entry.at && child->lastTime < 0.0f))
+        if (!child || (to < entry.at && child->extras->lastTime < 0.0f))
             continue; // ended on its own, or not reached yet
         const float span = Span(*child);
         const bool atEnd = to >= entry.at + span;
@@ -143,12 +143,12 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
         player_.End(child);
         return false;
     }
-    if (localTime == child.lastTime)
+    if (localTime == child.extras->lastTime)
         return true;
-    child.lastTime = localTime;
-    if (localTime < child.delay && !atEnd) {
+    child.extras->lastTime = localTime;
+    if (localTime < child.extras->delay && !atEnd) {
         // Back inside its own delay (a yoyo sequence playing backward): show the start.
-        child.done = false;
+        child.extras->done = false;
         if (!child.started)
             return true;
         if (!player_.PlayTo(child, 0, 0.0f))
@@ -158,25 +158,25 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
     }
     if (!child.started && !player_.Start(child))
         return false;
-    const float play = localTime - child.delay;
-    const float total = child.duration * static_cast<float>(std::max(child.loops, 1));
+    const float play = localTime - child.extras->delay;
+    const float total = child.duration * static_cast<float>(std::max(child.extras->loops, 1));
     if (atEnd || play >= total || child.duration <= 0.0f) {
-        if (child.done)
+        if (child.extras->done)
             return true;
         if (!player_.PlayTo(child, TweenPlayer::FinalLoop(child), child.duration))
             return false;
-        child.done = true;
+        child.extras->done = true;
         player_.Stepped(child);
         if (!TweenPlayer::IsActive(child))
             return false;
         // It stays alive: a looping sequence plays it again, and ends it when it ends.
-        player_.Invoke(child, &TweenRecord::onComplete, TweenRecord::CompleteCallback,
+        player_.Invoke(child, &TweenExtras::onComplete, TweenRecord::CompleteCallback,
                        "OnComplete");
         return TweenPlayer::IsActive(child);
     }
-    child.done = false;
+    child.extras->done = false;
     const int loop =
-        std::min(static_cast<int>(play / child.duration), std::max(child.loops, 1) - 1);
+        std::min(static_cast<int>(play / child.duration), std::max(child.extras->loops, 1) - 1);
     const float position =
         std::clamp(play - static_cast<float>(loop) * child.duration, 0.0f, child.duration);
     if (!player_.PlayTo(child, loop, position))
@@ -186,8 +186,8 @@ bool TweenTimeline::DriveChild(TweenRecord& child, float localTime, bool atEnd) 
 }
 
 void TweenTimeline::Rewind(TweenRecord& sequence) {
-    for (std::size_t k = sequence.entries.size(); k-- > 0;) {
-        TweenRecord* child = slots_.Find(sequence.entries[k].tween);
+    for (std::size_t k = sequence.extras->entries.size(); k-- > 0;) {
+        TweenRecord* child = slots_.Find(sequence.extras->entries[k].tween);
         if (!child)
             continue;
         if (child->target == TweenTarget::Sequence) {
@@ -201,16 +201,16 @@ void TweenTimeline::Rewind(TweenRecord& sequence) {
         }
         child->completedLoops = 0;
         child->position = 0.0f;
-        child->done = false;
-        child->lastTime = -1.0f;
+        child->extras->done = false;
+        child->extras->lastTime = -1.0f;
         if (!TweenPlayer::IsActive(sequence))
             return;
     }
-    sequence.timelinePosition = -1.0f;
+    sequence.extras->timelinePosition = -1.0f;
 }
 
 void TweenTimeline::EndChildren(TweenRecord& sequence) {
-    for (const TweenRecord::SequenceEntry& entry : sequence.entries)
+    for (const TweenSequenceEntry& entry : sequence.extras->entries)
         if (TweenRecord* child = slots_.Find(entry.tween))
             player_.End(*child);
 }

@@ -275,29 +275,46 @@ TEST_F(StreamedGeometryTest, ASpriteIsAQuadOfItsPartOfThePicture) {
     EXPECT_EQ(geometry.Batches()[0].texture, picture);
 }
 
-TEST_F(StreamedGeometryTest, BatchesSplitOnlyForAnotherPictureOrWhenEnded) {
+TEST_F(StreamedGeometryTest, BatchesSplitForAnotherShapeOrPictureOrWhenEnded) {
     const std::vector<Vector3> band = {{0, 0, 5}, {1, 0, 5}};
     geometry.AddSprite(*Sprite(picture));
     geometry.AddSprite(*Sprite(picture));
-    geometry.AddLine(view, *Line(band, 0.1f)); // solid beside a picture
-    geometry.AddSprite(*Sprite(otherPicture));
-    geometry.EndBatch(); // a mesh drawn in between
+    geometry.AddLine(view, *Line(band, 0.1f)); // a solid band after pictures
     geometry.AddLine(view, *Line(band, 0.1f));
-    geometry.AddSprite(*Sprite(picture)); // a solid batch takes a picture
+    engine::LineRenderer* dotted = Line(band, 0.1f);
+    dotted->SetDotted(true);
+    dotted->SetDotSpacing(1.0f);
+    geometry.AddLine(view, *dotted); // two discs after bands
+    geometry.AddSprite(*Sprite(otherPicture));
+    geometry.AddSprite(*Sprite(picture)); // another picture
+    geometry.EndBatch();                  // a mesh drawn in between
+    geometry.AddSprite(*Sprite(picture));
 
     const auto& batches = geometry.Batches();
-    ASSERT_EQ(batches.size(), 3u);
     const struct {
         std::size_t first;
         std::size_t count;
         std::shared_ptr<const engine::Texture> texture;
-    } expected[] = {{0, 18, picture}, {18, 6, otherPicture}, {24, 12, picture}};
-    for (std::size_t i = 0; i < 3; ++i) {
+        float shape;
+    } expected[] = {
+        {0, 12, picture, StreamedGeometry::Picture},
+        {12, 12, nullptr, StreamedGeometry::Solid},
+        {24, 12, nullptr, StreamedGeometry::SoftDisc},
+        {36, 6, otherPicture, StreamedGeometry::Picture},
+        {42, 6, picture, StreamedGeometry::Picture},
+        {48, 6, picture, StreamedGeometry::Picture},
+    };
+    ASSERT_EQ(batches.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(batches[i].first, expected[i].first) << i;
         EXPECT_EQ(batches[i].count, expected[i].count) << i;
         EXPECT_EQ(batches[i].texture, expected[i].texture) << i;
+        EXPECT_EQ(batches[i].shape, expected[i].shape) << i;
+        // The batch's shape is every one of its vertices' shape.
+        for (std::size_t k = batches[i].first; k < batches[i].first + batches[i].count; ++k)
+            EXPECT_EQ(geometry.Vertices()[geometry.Indices()[k]].shape, batches[i].shape) << i;
     }
-    EXPECT_EQ(geometry.Indices().size(), 36u);
+    EXPECT_EQ(geometry.Indices().size(), 54u);
 
     geometry.Clear();
     EXPECT_TRUE(geometry.Vertices().empty());

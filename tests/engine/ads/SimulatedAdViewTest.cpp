@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,7 @@ namespace {
 constexpr float Frame = 0.25f;
 constexpr Vector2 ScreenCentre{270, 480};
 
-/// The game's hold input: after the UI in receiver order, it takes whatever reaches it.
-class GameInput : public PointerReceiver {
-public:
-    bool ReceivePointer(const PointerEvent& event) override {
-        events.push_back(event);
-        return true;
-    }
-    std::vector<PointerEvent> events;
-};
+using testing::GameInput;
 
 /// A network that is not the simulated one: it never serves anything.
 class SilentAdNetwork final : public AdNetwork {

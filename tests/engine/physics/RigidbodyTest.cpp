@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -271,6 +273,48 @@ TEST_F(RigidbodyTest, LayersThatDoNotCollidePassThroughEachOther) {
     Run(100);
     EXPECT_LT(ghost->GetTransform().Position().y, -2);
     EXPECT_NEAR(crate->GetTransform().Position().y, 1, 0.02f);
+}
+
+// A body that changes layer in flight or at rest goes by its new layer from the next step.
+TEST_F(RigidbodyTest, ABodyThatChangesLayerCollidesByItsNewLayer) {
+    struct Case {
+        const char* what;
+        int before;
+        int after;
+        int stepsBefore;
+        bool rests; // on the floor at the end, else fallen through it
+    };
+    const Case cases[] = {
+        {"a ghost made solid in its fall", 4, 0, 20, true},
+        {"a crate made a ghost as it rests", 0, 4, 100, false},
+        {"a crate onto another solid layer as it rests", 0, 5, 100, true},
+    };
+    // Side by side, far apart, all in one world.
+    physics.SetGroundEnabled(false);
+    physics.SetLayersCollide(3, 4, false);
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 30.0f * static_cast<float>(i);
+        SceneObject* floor = CreateObject("floor");
+        floor->SetLayer(3);
+        floor->GetTransform().SetPosition({x, 0, 0});
+        floor->AddComponent<BoxCollider>(Vector3{10, 1, 10}); // top at y = 0.5
+        bodies.push_back(Box("crate", {x, 3, 0}));
+        bodies.back()->Owner().SetLayer(cases[i].before);
+    }
+    for (int step = 0; step < 250; ++step) {
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            if (step == cases[i].stepsBefore)
+                bodies[i]->Owner().SetLayer(cases[i].after);
+        runtime.Step(Step);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float y = bodies[i]->GetTransform().Position().y;
+        if (cases[i].rests)
+            EXPECT_NEAR(y, 1, 0.02f) << cases[i].what;
+        else
+            EXPECT_LT(y, -2) << cases[i].what;
+    }
 }
 
 TEST_F(RigidbodyTest, MovingAStaticColliderAwayWakesWhatRestedOnIt) {

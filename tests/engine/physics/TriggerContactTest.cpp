@@ -194,6 +194,60 @@ TEST_F(TriggerContactTest, ArrowsOnALayerThatSkipsItselfStillMeetAllElse) {
     EXPECT_EQ(hit->collider->Owner().Name(), "bolt");
 }
 
+// A collider that changes layer while it stands still meets, from the next step, what its
+// new layer meets and no longer what only its old one met: also when it moves into or out
+// of the layers whose triggers are paired apart, and when it is a solid of a body.
+TEST_F(TriggerContactTest, AColliderThatChangesLayerMeetsWhatItsNewLayerMeets) {
+    physics.SetLayersCollide(1, 1, false); // arrows on 1 are paired apart from the rest
+    physics.SetLayersCollide(1, 5, false);
+    physics.SetLayersCollide(2, 5, false);
+    wall->SetLayer(5);
+    arrow->SetLayer(2);
+    SceneObject* twin = CreateObject("twin");
+    twin->SetLayer(1);
+    twin->GetTransform().SetPosition({0, 1, 0});
+    twin->AddComponent<SphereCollider>(0.1f)->SetTrigger(true);
+    SceneObject* enemy = CreateObject("enemy");
+    enemy->SetLayer(5);
+    enemy->GetTransform().SetPosition({0, 0, 0});
+    enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+    enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 1, 0});
+
+    struct Case {
+        const char* what;
+        SceneObject* changed;
+        int layer;
+        Names starts; // what the arrow is told of in the step after the change
+    };
+    const Case cases[] = {
+        {"the arrow stands in the wall, the enemy and the twin", nullptr, 2, {"twin"}},
+        {"onto the layer that meets nothing of them", arrow, 1, {}},
+        {"onto the layer that meets them all", arrow, 0, {"wall", "twin", "enemy"}},
+        {"onto a layer the wall's and the enemy's do not meet", arrow, 2, {}},
+        {"the enemy's body onto a layer the arrow's meets", enemy, 0, {"enemy"}},
+        {"the wall onto one too", wall, 3, {"wall"}},
+        {"the twin out of the layers paired apart, onto one the arrow's does not meet",
+         twin,
+         5,
+         {}},
+        {"the twin onto one the arrow's meets", twin, 0, {"twin"}},
+        {"the twin onto one the arrow's does not meet again", twin, 5, {}},
+        {"the twin back among the layers paired apart", twin, 1, {"twin"}},
+    };
+    ArrowTo(0);
+    for (const Case& change : cases) {
+        if (change.changed)
+            change.changed->SetLayer(change.layer);
+        const std::size_t before = arrowLog->contacts.size();
+        runtime.Step(Step);
+        const Names starts(arrowLog->contacts.begin() + static_cast<std::ptrdiff_t>(before),
+                           arrowLog->contacts.end());
+        EXPECT_EQ(std::set<std::string>(starts.begin(), starts.end()),
+                  std::set<std::string>(change.starts.begin(), change.starts.end()))
+            << change.what;
+    }
+}
+
 TEST_F(TriggerContactTest, ABodysOwnTriggersNeverReportItsOwnColliders) {
     SceneObject* enemy = CreateObject("enemy");
     enemy->GetTransform().SetPosition({10, 0, 0});

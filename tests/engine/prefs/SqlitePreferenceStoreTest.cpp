@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/core/Log.h"
+#include "tests/engine/prefs/ReadReport.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -547,17 +548,7 @@ TEST_F(SqlitePreferenceStoreTest, FailedWritesAreReportedOncePerSpellAndKeptForT
     EXPECT_FALSE(reopened->HasKey("Level"));
 }
 
-bool ReadReport(int descriptor, int& value) {
-    char* into = reinterpret_cast<char*>(&value);
-    std::size_t got = 0;
-    while (got < sizeof value) {
-        const ssize_t n = read(descriptor, into + got, sizeof value - got);
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using testing::ReadReport;
 
 // In the child: writes wave after wave and reports each one once it is committed.
 [[noreturn]] void WriteUntilKilled(const fs::path& file, int round, int report) {

@@ -222,6 +222,28 @@ TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
     ExpectNear(c.Position(), {-1, 0, 10});
 }
 
+// Moved under a parent that has changed less often than the old one, an object's placement
+// and those below it must still be worked out anew: the counts of the new line above must
+// not add up to what the old one did.
+TEST_F(TransformTest, ObjectsBelowAMovedOneFollowItToAParentThatChangedLessOften) {
+    SceneObject* grandchild = CreateObject("grandchild", &c);
+    Transform& g = grandchild->GetTransform();
+    g.SetLocalPosition({0, 1, 0});
+    SceneObject* other = CreateObject("other");
+    Transform& o = other->GetTransform();
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f})
+        p.SetPosition({x, 0, 0});
+    for (float z : {5.0f, 6.0f, 7.0f})
+        o.SetPosition({0, 0, z});
+    ExpectNear(g.Position(), {4, 1, 0}); // read, so its placement is kept
+    const std::uint32_t before = g.ChangeCount();
+
+    c.SetParent(&o, false);
+    EXPECT_NE(g.ChangeCount(), before);
+    ExpectNear(c.Position(), {0, 0, 7});
+    ExpectNear(g.Position(), {0, 1, 7});
+}
+
 TEST_F(TransformTest, SiblingOrder) {
     SceneObject* second = CreateObject("second", &p);
     SceneObject* third = CreateObject("third", &p);

@@ -106,6 +106,16 @@ TEST_P(EveryEase, HasNoJumpNextToTheEnds) {
     EXPECT_NEAR(Evaluate(ease, 1.0f - 1e-6f), 1.0f, 0.01f);
 }
 
+TEST_P(EveryEase, TheInlineFormGivesExactlyTheFullCurve) {
+    // Saved replays and the bot's runs depend on every tween landing on the same floats.
+    const Ease ease = GetParam().ease;
+    for (int i = -2; i <= 1026; ++i) {
+        const float t = static_cast<float>(i) / 1024.0f;
+        ASSERT_EQ(Evaluate(ease, t), EvaluateCurve(ease, t, DefaultOvershoot, DefaultElasticPeriod))
+            << "t = " << t;
+    }
+}
+
 TEST_P(EveryEase, NameRoundTrips) {
     const auto [ease, name] = GetParam();
     EXPECT_EQ(EaseName(ease), name);

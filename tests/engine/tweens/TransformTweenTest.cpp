@@ -300,6 +300,21 @@ TEST_F(TransformTweenTest, ALinkToAnInactiveObjectEndsAtTheNextUpdate) {
     EXPECT_EQ(runtime.Links().LinkCount(*archer), 0u);
 }
 
+TEST_F(TransformTweenTest, AStartedTweenRetiedToItsOwnInactiveObjectEndsAtTheNextUpdate) {
+    archer->SetActive(false);
+    int kills = 0;
+    Tween move = Tweens::Move(transform, {5.0f, 0.0f, 0.0f}, 1.0f).OnKill([&] { ++kills; });
+    runtime.Step(0.25f);
+    ASSERT_TRUE(move.IsActive()) << "tied only against destruction, it plays on while inactive";
+    const Vector3 before = transform.Position();
+    // Already inactive, so no switch-off comes to end it: only the check on the next step.
+    move.SetLink(*archer, TweenLink::EndOnDisableOrDestroy);
+    runtime.Step(0.25f);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(transform.Position(), before);
+}
+
 TEST_F(TransformTweenTest, KillByObjectEndsOnlyItsTweensAndCanCompleteThem) {
     SceneObject* other = CreateObject("Other");
     Tweens::Move(transform, {4.0f, 0.0f, 0.0f}, 1.0f);

@@ -317,6 +317,82 @@ TEST_F(FloatTweenTest, TweensThatTakeTheSlotsOfKilledOnesAdvanceOncePerUpdate) {
     }
 }
 
+TEST_F(FloatTweenTest, AnUpdateKindSetFromACallbackCountsFromTheNextUpdate) {
+    TweenManager& tweens = runtime.Tweens();
+    std::vector<std::string> steps;
+    Tween later;
+    Tween made;
+    // The first tween's first step sends a later one (still ahead in the same update) to
+    // the physics step, and makes a new one there.
+    Tweens::Float(0.0f, 1.0f, 10.0f, [](float) {}).OnStep([&] {
+        steps.push_back("first");
+        if (made.IsActive())
+            return;
+        later.SetUpdate(TweenUpdate::Physics);
+        made = Tweens::Float(0.0f, 1.0f, 10.0f, [](float) {})
+                   .SetUpdate(TweenUpdate::Physics)
+                   .OnStep([&] { steps.push_back("made"); });
+    });
+    float laterValue = -1.0f;
+    later = Tweens::Float(0.0f, 1.0f, 10.0f, [&](float v) { laterValue = v; })
+                .SetEase(Ease::Linear)
+                .OnStep([&] { steps.push_back("later"); });
+
+    tweens.Advance(TweenUpdate::GameTime, 0.1f);
+    tweens.Advance(TweenUpdate::GameTime, 0.1f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"first", "first"}));
+    EXPECT_EQ(laterValue, -1.0f) << "moved away before its turn in the first update";
+    tweens.Advance(TweenUpdate::Physics, 0.1f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"first", "first", "later", "made"}));
+    EXPECT_NEAR(laterValue, 0.01f, 1e-6f);
+    EXPECT_EQ(tweens.ActiveCount(), 3u);
+}
+
+TEST_F(FloatTweenTest, TweensKeepTheirOrderAndHandlesWhenMostAroundThemEnd) {
+    TweenManager& tweens = runtime.Tweens();
+    static constexpr int Count = 600;
+    std::vector<int> order;
+    std::vector<Tween> handles;
+    for (int i = 0; i < Count; ++i)
+        handles.push_back(Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {})
+                              .SetEase(Ease::Linear)
+                              .OnStep([&order, i] { order.push_back(i); }));
+    // A sequence made after them, with its child among the tweens of the same update.
+    float child = 0.0f;
+    Sequence sequence = Tweens::Sequence();
+    sequence.Append(
+        Tweens::Float(0.0f, 1.0f, 1.0f, [&](float v) { child = v; }).SetEase(Ease::Linear));
+    tweens.Advance(TweenUpdate::GameTime, 0.1f);
+
+    // Four in five end: far more than the survivors, so the rest are packed together.
+    std::vector<int> expected;
+    for (int i = 0; i < Count; ++i) {
+        if (i % 5 != 0)
+            handles[static_cast<std::size_t>(i)].Kill();
+        else if (i != 5 && i != 10)
+            expected.push_back(i);
+    }
+    // The old handles still reach the same tweens wherever their records now lie.
+    handles[5].Kill();
+    handles[10].Pause();
+    order.clear();
+    tweens.Advance(TweenUpdate::GameTime, 0.1f);
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(handles[5].IsActive());
+    EXPECT_TRUE(handles[10].IsActive());
+    EXPECT_NEAR(handles[0].Elapsed(), 0.2f, 1e-5f);
+    EXPECT_NEAR(handles[10].Elapsed(), 0.1f, 1e-5f);
+    EXPECT_NEAR(child, 0.2f, 1e-5f) << "the sequence still drives its child";
+    EXPECT_EQ(tweens.ActiveCount(), expected.size() + 3);
+
+    // Tweens made now go after all of them.
+    Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {}).OnStep([&order] { order.push_back(Count); });
+    order.clear();
+    tweens.Advance(TweenUpdate::GameTime, 0.1f);
+    expected.push_back(Count);
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(FloatTweenTest, CallbacksMayMakeAndEndTweensMidUpdate) {
     float made = 0.0f;
     float victim = 0.0f;

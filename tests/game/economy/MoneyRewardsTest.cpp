@@ -17,6 +17,7 @@
 #include "services/PoolElement.h"
 #include "services/PoolingManager.h"
 #include "services/ScriptablePooling.h"
+#include "tests/data/ManagersWithMoney.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,10 @@ protected:
     static constexpr int DollarCount = 3;
 
     MoneyRewardsTest() {
+        const Kel::Testing::ManagersWithMoney managers(false);
+        engine::SceneObject* root = managers.root;
+        main = managers.main;
         engine::LogCapture quiet; // the start-up ends at the managers left out
-        auto currencies = std::make_shared<Managers::CurrencyManager>();
-        currencies->currencies.resize(1);
-        engine::SceneObject* root = engine::CreateObject("ManagerScene");
-        main = root->AddComponent<Managers::MainManager>();
-        main->SetAssetManager(std::make_shared<AssetManager>());
-        main->SetCurrencyManager(currencies);
-        main->Initialize();
 
         auto pooling = std::make_shared<Managers::Pool::ScriptablePooling>();
         pooling->poolObjects = {{Pooled("Currency"), "Currency", 0, true},

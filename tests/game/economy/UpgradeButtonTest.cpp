@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/economy/UpgradePanel.h"
 #include "tests/ads/AdsScene.h"
+#include "tests/engine/prefs/ReadReport.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -279,17 +280,7 @@ TEST_F(UpgradeButtonTest, ThePanelReloadsItsUpgradesAndButtonsWhenTheLevelsCompo
 namespace Kel::GameMechanics::IncrementalIdle {
 namespace {
 
-bool ReadLevel(int descriptor, int& level) {
-    char* into = reinterpret_cast<char*>(&level);
-    std::size_t got = 0;
-    while (got < sizeof level) {
-        const ssize_t n = read(descriptor, into + got, sizeof level - got);
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using engine::testing::ReadReport;
 
 UpgradeRecipe Cheap() {
     UpgradeRecipe recipe;
@@ -339,11 +330,11 @@ TEST(UpgradePurchaseSaveTest, AGameKilledRightAfterAPurchaseKeepsEveryLevelItSho
         close(channel[1]);
         int shown = 0;
         int reports = 0;
-        while (reports < killAfter && ReadLevel(channel[0], shown))
+        while (reports < killAfter && ReadReport(channel[0], shown))
             ++reports;
         kill(child, SIGKILL);
         // Levels still in the pipe were shown, so saved, before the kill.
-        for (int more = 0; ReadLevel(channel[0], more);)
+        for (int more = 0; ReadReport(channel[0], more);)
             shown = more;
         close(channel[0]);
         int status = 0;

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeItemData.h"
+#include "tests/data/ManagersWithMoney.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,17 +59,10 @@ public:
         auto recording = std::make_unique<engine::RecordingHapticsDevice>();
         haptics = recording.get();
         runtime.SetHapticsDevice(std::move(recording));
-        engine::LogCapture quiet; // the start-up ends at the managers left out
-        currencies = std::make_shared<Managers::CurrencyManager>();
-        currencies->currencies.resize(1);
-        engine::SceneObject* root = engine::CreateObject("ManagerScene");
-        main = root->AddComponent<Managers::MainManager>();
-        main->SetAssetManager(std::make_shared<AssetManager>());
-        main->SetCurrencyManager(currencies);
-        main->Initialize();
-        settings = std::make_shared<Managers::SettingsManager>();
-        main->SetSettingsManager(settings);
-        settings->Initialize();
+        const Kel::Testing::ManagersWithMoney managers;
+        currencies = managers.currencies;
+        settings = managers.settings;
+        main = managers.main;
     }
 
     std::int32_t Money() const { return currencies->currencies[0].currencyAmount; }

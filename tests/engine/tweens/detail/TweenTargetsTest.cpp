@@ -88,29 +88,31 @@ TEST_F(TweenTargetsTest, EveryKindWritesAndReadsBackItsValue) {
         // A custom kind's storage: whatever its setter writes, its getter reads.
         TweenValue stored{};
         TweenRecord record;
+        TweenExtras extras;
+        record.extras = &extras;
         record.target = c.target;
         record.shape = kind.spherical ? TweenShape::Slerp : TweenShape::Lerp;
         record.transform = Ref<Transform>(&transform);
         switch (c.target) {
         case TweenTarget::Float:
             record.setter = std::function<void(float)>([&](float v) { stored = Codec::Encode(v); });
-            record.getter = std::function<float()>([&] { return Codec::Decode<float>(stored); });
+            extras.getter = std::function<float()>([&] { return Codec::Decode<float>(stored); });
             break;
         case TweenTarget::Vector2:
             record.setter =
                 std::function<void(Vector2)>([&](Vector2 v) { stored = Codec::Encode(v); });
-            record.getter =
+            extras.getter =
                 std::function<Vector2()>([&] { return Codec::Decode<Vector2>(stored); });
             break;
         case TweenTarget::Vector3:
             record.setter =
                 std::function<void(Vector3)>([&](Vector3 v) { stored = Codec::Encode(v); });
-            record.getter =
+            extras.getter =
                 std::function<Vector3()>([&] { return Codec::Decode<Vector3>(stored); });
             break;
         case TweenTarget::Color:
             record.setter = std::function<void(Color)>([&](Color v) { stored = Codec::Encode(v); });
-            record.getter = std::function<Color()>([&] { return Codec::Decode<Color>(stored); });
+            extras.getter = std::function<Color()>([&] { return Codec::Decode<Color>(stored); });
             break;
         default:
             break;

@@ -317,9 +317,15 @@ std::string CreateNewSave(const fs::path& file, const fs::path& folder) {
     };
     if (const int error = sync(building, O_RDWR))
         return failure(building.string(), std::strerror(error));
-    // Never over a file that appeared meanwhile, which this program has not read; plainly on
-    // file systems that cannot refuse.
+        // Never over a file that appeared meanwhile, which this program has not read; plainly on
+        // file systems that cannot refuse.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     int moved = ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+#else
+    // The browser's file system has no refusing rename; the page's lock keeps other tabs out.
+    int moved = -1;
+    errno = EINVAL;
+#endif
     if (moved != 0 && errno == EINVAL)
         moved = ::rename(building.c_str(), file.c_str());
     if (moved != 0)

@@ -125,6 +125,12 @@ std::optional<Scene::LevelList> GameManager::StoredLevelList() const {
 }
 
 void GameManager::LevelSuccess(const Events::EventArgs* /*args*/) {
+    // The new level and the play order it needs are saved as one: a level saved without its
+    // rebuilt order would replay the tutorial for a whole pass.
+    engine::Runtime::Current().Preferences().WriteTogether([this] { AdvanceLevel(); });
+}
+
+void GameManager::AdvanceLevel() {
     engine::PreferenceStore& preferences = engine::Runtime::Current().Preferences();
     const int stored = preferences.GetInt("Level", 0);
     const std::int32_t level =

@@ -40,7 +40,8 @@ public:
     void StartGame(const Events::EventArgs* args);
     /// Loads "LevelLoaderScene" beside the others; its loader brings in the current level.
     void LoadLevel(const Events::EventArgs* args);
-    /// A level was won: "Level" goes up by one and the play order is renewed when due.
+    /// A level was won: "Level" goes up by one and the play order is renewed when due, saved
+    /// as one (when that save fails, neither changes and the level is played again).
     void LevelSuccess(const Events::EventArgs* args);
     /// Every level, 0 to totalLevelCount - 1, in order.
     Scene::LevelList CreateLevelList() const;
@@ -52,6 +53,8 @@ public:
     static void Shuffle(std::vector<std::int32_t>& entries, engine::Random& random);
 
 private:
+    /// The writes of LevelSuccess.
+    void AdvanceLevel();
     /// The stored play order; when it is missing or cannot be used, the play order of every
     /// level, stored in its place so that progress goes on (nothing while no level count is
     /// known).

@@ -25,4 +25,15 @@ void MemoryPreferenceStore::EraseAll() {
     values_.clear();
 }
 
+void MemoryPreferenceStore::BeginGroup() {
+    beforeGroup_ = values_;
+}
+
+bool MemoryPreferenceStore::EndGroup(bool keep) {
+    if (!keep)
+        values_ = std::move(beforeGroup_);
+    beforeGroup_.clear();
+    return keep;
+}
+
 } // namespace engine

@@ -16,9 +16,14 @@ protected:
     void Store(std::string_view key, PreferenceValue value) override;
     void Erase(std::string_view key) override;
     void EraseAll() override;
+    void BeginGroup() override;
+    bool EndGroup(bool keep) override;
+    bool GroupHolds() const override { return true; }
 
 private:
     std::map<std::string, PreferenceValue, std::less<>> values_;
+    /// The values before the open group, to take it back.
+    std::map<std::string, PreferenceValue, std::less<>> beforeGroup_;
 };
 
 } // namespace engine

@@ -46,4 +46,22 @@ void PreferenceStore::DeleteAll() {
     EraseAll();
 }
 
+bool PreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    if (grouping_) {
+        writes();
+        return GroupHolds();
+    }
+    grouping_ = true;
+    BeginGroup();
+    try {
+        writes();
+    } catch (...) {
+        grouping_ = false;
+        EndGroup(false);
+        throw;
+    }
+    grouping_ = false;
+    return EndGroup(true);
+}
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,7 +13,8 @@ using PreferenceValue = std::variant<int, float, std::string>;
 /// Player progress and settings kept under string keys ("Level", "Currency0", ...).
 /// Values are typed: a key remembers whether it was set as an int, a float or a string, and
 /// reading it as another type gives the fallback (no conversion, so 3 is never read as 3.0f).
-/// A write is durable when the call returns. Main thread only.
+/// A write is durable when the call returns, unless it is made inside WriteTogether, whose
+/// writes are durable together when it returns. Main thread only.
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -36,12 +38,30 @@ public:
     /// Removes every key.
     void DeleteAll();
 
+    /// Runs `writes` and saves every write it makes through this store as one: when it
+    /// returns, either all of them are durable or none is. True when they are saved. On false
+    /// the failure has been logged and every key reads again as it did before the call, so
+    /// that nothing claims what the save does not hold. A call made inside `writes` joins the
+    /// outer one: it returns false once a write of the group has failed, and only the
+    /// outermost call knows whether the whole group was saved.
+    bool WriteTogether(const std::function<void()>& writes);
+
 protected:
     /// The value under the key, or null; the pointer is valid until the next write.
     virtual const PreferenceValue* Find(std::string_view key) const = 0;
     virtual void Store(std::string_view key, PreferenceValue value) = 0;
     virtual void Erase(std::string_view key) = 0;
     virtual void EraseAll() = 0;
+
+    /// The group hooks: a group starts; it ends by saving its writes when `keep` is true and
+    /// none of them failed, else by taking them all back, the values read included (true when
+    /// saved); and it says whether it still holds (no write of it has failed so far).
+    virtual void BeginGroup() = 0;
+    virtual bool EndGroup(bool keep) = 0;
+    virtual bool GroupHolds() const = 0;
+
+private:
+    bool grouping_ = false;
 };
 
 } // namespace engine

@@ -447,6 +447,9 @@ void SqlitePreferenceStore::CloseDatabase() {
     sqlite3_finalize(std::exchange(setStatement_, nullptr));
     sqlite3_finalize(std::exchange(deleteStatement_, nullptr));
     sqlite3_finalize(std::exchange(deleteAllStatement_, nullptr));
+    sqlite3_finalize(std::exchange(beginStatement_, nullptr));
+    sqlite3_finalize(std::exchange(commitStatement_, nullptr));
+    sqlite3_finalize(std::exchange(rollbackStatement_, nullptr));
     sqlite3_close(std::exchange(database_, nullptr));
 }
 
@@ -486,7 +489,9 @@ std::string SqlitePreferenceStore::OpenDatabase() {
     if (!prepare("INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)",
                  setStatement_) ||
         !prepare("DELETE FROM preferences WHERE key = ?1", deleteStatement_) ||
-        !prepare("DELETE FROM preferences", deleteAllStatement_))
+        !prepare("DELETE FROM preferences", deleteAllStatement_) ||
+        !prepare("BEGIN IMMEDIATE", beginStatement_) || !prepare("COMMIT", commitStatement_) ||
+        !prepare("ROLLBACK", rollbackStatement_))
         return failure();
     return {};
 }
@@ -530,23 +535,84 @@ void SqlitePreferenceStore::EraseAll() {
     cache_.clear();
 }
 
-void SqlitePreferenceStore::Commit(sqlite3_stmt* statement) {
+std::string SqlitePreferenceStore::Unwritable() const {
     // Writes to a file that was removed or replaced would go nowhere without any error.
     int moved = 0;
     sqlite3_file_control(database_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
-    if (moved) {
+    return moved ? "it was moved or removed while the game was running" : "";
+}
+
+std::string SqlitePreferenceStore::Run(sqlite3_stmt* statement) {
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    std::string reason = done ? std::string() : sqlite3_errmsg(database_);
+    sqlite3_reset(statement);
+    return reason;
+}
+
+void SqlitePreferenceStore::Commit(sqlite3_stmt* statement) {
+    if (inGroup_ && groupFailed_) {
         sqlite3_clear_bindings(statement);
-        ReportWriteFailure("it was moved or removed while the game was running");
         return;
     }
-    const bool written = sqlite3_step(statement) == SQLITE_DONE;
-    std::string reason = written ? std::string() : sqlite3_errmsg(database_);
-    sqlite3_reset(statement);
+    std::string reason = Unwritable();
+    if (reason.empty()) {
+        const bool written = sqlite3_step(statement) == SQLITE_DONE;
+        if (!written)
+            reason = sqlite3_errmsg(database_);
+        sqlite3_reset(statement);
+    }
     sqlite3_clear_bindings(statement);
-    if (written)
+    if (inGroup_) {
+        if (!reason.empty())
+            FailGroup(reason);
+    } else if (reason.empty()) {
         writeFailing_ = false;
-    else
+    } else {
         ReportWriteFailure(reason);
+    }
+}
+
+void SqlitePreferenceStore::BeginGroup() {
+    inGroup_ = true;
+    groupFailed_ = false;
+    cacheBeforeGroup_ = cache_;
+    std::string reason = Unwritable();
+    if (reason.empty())
+        reason = Run(beginStatement_);
+    if (!reason.empty())
+        FailGroup(reason);
+}
+
+bool SqlitePreferenceStore::EndGroup(bool keep) {
+    bool saved = keep && !groupFailed_;
+    if (saved) {
+        if (std::string reason = Run(commitStatement_); !reason.empty()) {
+            FailGroup(reason);
+            saved = false;
+        }
+    }
+    if (!saved) {
+        // A failed write may have ended the transaction already.
+        if (!sqlite3_get_autocommit(database_))
+            Run(rollbackStatement_);
+        cache_ = std::move(cacheBeforeGroup_);
+    } else {
+        writeFailing_ = false;
+    }
+    cacheBeforeGroup_.clear();
+    inGroup_ = false;
+    groupFailed_ = false;
+    return saved;
+}
+
+void SqlitePreferenceStore::FailGroup(std::string_view reason) {
+    if (groupFailed_)
+        return;
+    groupFailed_ = true;
+    writeFailing_ = true;
+    Log::Error(AboutFile(file_, "could not be written (" + std::string(reason) +
+                                    "); the writes that belong together with it were all "
+                                    "taken back, so the game goes on from what the save holds"));
 }
 
 void SqlitePreferenceStore::ReportWriteFailure(std::string_view reason) {

@@ -12,6 +12,7 @@
 #include "game/archery/GameClassesReferences.h"
 #include "game/archery/PlayerShotController.h"
 #include "game/economy/IncrementalManager.h"
+#include "game/economy/UpgradeItemData.h"
 #include "services/HapticController.h"
 
 #include <algorithm>
@@ -89,15 +90,21 @@ void ArcherAddController::ArcherSet() {
     engine::PreferenceStore& preferences = Data::Preferences();
     GameClassesReferences* references = GameClassesReferences::Instance.Get();
     IncrementalManager* upgrade = references ? references->IncrementalManager.Get() : nullptr;
-    if (survivors <= FreeArcherCount) {
-        preferences.SetInt(ArcherCountKey, defaultArcherCount);
-        if (upgrade)
-            upgrade->SetCountLevel(0);
-    } else {
-        preferences.SetInt(ArcherCountKey, survivors);
-        if (upgrade)
-            upgrade->SetCountLevel(survivors - FreeArcherCount);
-    }
+    // The archers and the level of the archer-count upgrade are saved as one, so that the
+    // next level opens as many archers as the upgrade was paid for.
+    const bool saved = preferences.WriteTogether([&] {
+        if (survivors <= FreeArcherCount) {
+            preferences.SetInt(ArcherCountKey, defaultArcherCount);
+            if (upgrade)
+                upgrade->SetCountLevel(0);
+        } else {
+            preferences.SetInt(ArcherCountKey, survivors);
+            if (upgrade)
+                upgrade->SetCountLevel(survivors - FreeArcherCount);
+        }
+    });
+    if (!saved && upgrade && upgrade->countData)
+        upgrade->countData->Initialize();
 }
 
 ArcherBlock* ArcherAddController::GetDeadArcherBlock() {

@@ -4,6 +4,7 @@
 #include "core/EventRunner.h"
 #include "core/MainManager.h"
 #include "core/Preferences.h"
+#include "data/Currency.h"
 #include "engine/core/Log.h"
 #include "services/HapticController.h"
 
@@ -96,30 +97,63 @@ bool UpgradeItemData::Upgrade() {
     const std::optional<std::int32_t> money = balances ? balances->Balance(Money) : std::nullopt;
     if (!money || currentPrice > static_cast<float>(*money))
         return false;
-    // The money is gone, and every button has seen it, before the level is gained.
-    if (!Managers::Events::EventRunner::SpendCurrency(Money, CurrentPrice(), false))
+    const std::int32_t price = CurrentPrice();
+    if (price < 0 || *money < price)
         return false;
-    GainLevel();
+    // One purchase is one save: the money, the level and the price are written together before
+    // anything changes, so a failed save leaves the game as it was (logged by the store).
+    engine::PreferenceStore& store = Data::Preferences();
+    const bool saved = store.WriteTogether([&] {
+        store.SetInt(Managers::Currencies::Currency::PrefKey(Money), *money - price);
+        SaveLevel(currentLevel + 1, NextPrice());
+    });
+    if (!saved)
+        return false;
+    // The money is gone, and every button has seen it, before the level is gained; its save
+    // writes again what is saved already.
+    if (!Managers::Events::EventRunner::SpendCurrency(Money, price, false))
+        return false;
+    Advance();
+    LevelGained();
     return true;
 }
 
 void UpgradeItemData::FreeUpgrade() {
-    if (MaxLevelCheck())
-        GainLevel();
+    if (!MaxLevelCheck())
+        return;
+    if (!SaveLevel(currentLevel + 1, NextPrice()))
+        return;
+    Advance();
+    LevelGained();
 }
 
-void UpgradeItemData::GainLevel() {
-    Calculate();
+void UpgradeItemData::LevelGained() {
     Utility::HapticController::Instance()->Vibrate(Utility::HapticKind::Success);
     OnLevelUp.Invoke();
 }
 
-void UpgradeItemData::Calculate() {
+float UpgradeItemData::NextPrice() const {
+    return currentPrice + static_cast<float>(PriceStep(currentLevel + 1));
+}
+
+void UpgradeItemData::Advance() {
     ++currentLevel;
-    SetLevel();
     value = ValueAt(currentLevel);
     currentPrice += static_cast<float>(PriceStep(currentLevel));
-    Data::Preferences().SetFloat(PriceKey(), currentPrice);
+}
+
+void UpgradeItemData::Calculate() {
+    Advance();
+    SaveLevel(currentLevel, currentPrice);
+}
+
+bool UpgradeItemData::SaveLevel(std::int32_t level, float price) const {
+    // A level without its price would sell the next level at the old price.
+    engine::PreferenceStore& store = Data::Preferences();
+    return store.WriteTogether([&] {
+        store.SetInt(LevelKey(), level);
+        store.SetFloat(PriceKey(), price);
+    });
 }
 
 void UpgradeItemData::SetLevel() {
@@ -127,17 +161,20 @@ void UpgradeItemData::SetLevel() {
 }
 
 void UpgradeItemData::SetLevel2(std::int32_t targetLevel) {
-    ResetData();
-    Initialize();
     const std::int32_t levels = std::clamp(targetLevel, 0, std::max(maxLevel, 0));
-    for (std::int32_t i = 0; i < levels; ++i)
-        Calculate();
+    const bool saved = Data::Preferences().WriteTogether([&] {
+        ResetData();
+        Initialize();
+        for (std::int32_t i = 0; i < levels; ++i)
+            Calculate();
+    });
+    // The save is as it was: so is the upgrade.
+    if (!saved)
+        Initialize();
 }
 
 void UpgradeItemData::ResetData() {
-    engine::PreferenceStore& store = Data::Preferences();
-    store.SetInt(LevelKey(), 0);
-    store.SetFloat(PriceKey(), startPrice);
+    SaveLevel(0, startPrice);
 }
 
 } // namespace Kel::GameMechanics::IncrementalIdle

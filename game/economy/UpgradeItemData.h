@@ -11,7 +11,8 @@ namespace Kel::GameMechanics::IncrementalIdle {
 /// One persistent upgrade bought with money (currency 0): its level, a price that grows with
 /// every level, and a value that follows `valueCurve` from `minValue` to `maxValue` as the
 /// level rises to `maxLevel`. The level and the price are saved under `name` + "lvl" and
-/// `name` + "Price", each write committed before the call that made it returns.
+/// `name` + "Price", always together in one commit (with the money, for a purchase); when
+/// that save fails, the level is not gained and nothing in memory changes.
 class UpgradeItemData {
 public:
     std::string name;
@@ -42,18 +43,19 @@ public:
     /// Loads the level and the price from the store and computes the value. A saved level or
     /// price that cannot be right (a damaged save) is logged and replaced in memory only.
     void Initialize();
-    /// Buys one level: false at the last level or when the money is below currentPrice (the
-    /// untruncated price); otherwise spends CurrentPrice, gains the level, vibrates and raises
-    /// OnLevelUp.
+    /// Buys one level: false at the last level, when the money is below currentPrice (the
+    /// untruncated price) or when the purchase could not be saved; otherwise spends
+    /// CurrentPrice, gains the level, vibrates and raises OnLevelUp.
     bool Upgrade();
-    /// Gains one level without paying, unless at the last level.
+    /// Gains one level without paying, unless at the last level or when it cannot be saved.
     void FreeUpgrade();
     /// True while a level can still be gained.
     bool MaxLevelCheck() const;
     /// Saves currentLevel.
     void SetLevel();
-    /// Rebuilds the upgrade as if exactly `targetLevel` levels had been gained from scratch,
-    /// saving as it goes; OnLevelUp is not raised.
+    /// Rebuilds the upgrade as if exactly `targetLevel` levels had been gained from scratch, in
+    /// one save; OnLevelUp is not raised. When the save fails, the upgrade reloads what the
+    /// save still holds.
     void SetLevel2(std::int32_t targetLevel);
     /// Saves level 0 and startPrice; the fields in memory stay as they are.
     void ResetData();
@@ -70,9 +72,16 @@ public:
     std::string PriceKey() const { return name + "Price"; }
 
 private:
-    /// Gains one level: saves it, computes the value, adds the step to the price and saves it.
+    /// Gains one level: computes the value, adds the step to the price and saves both.
     void Calculate();
-    void GainLevel();
+    /// Gains one level in memory only.
+    void Advance();
+    /// The price once the next level is gained.
+    float NextPrice() const;
+    /// Saves a level and its price as one; false when that failed.
+    bool SaveLevel(std::int32_t level, float price) const;
+    /// Vibrates and raises OnLevelUp.
+    void LevelGained();
 };
 
 } // namespace Kel::GameMechanics::IncrementalIdle

@@ -5,10 +5,12 @@
 #include "levels/GameManager.h"
 #include "levels/LevelList.h"
 #include "levels/LevelManager.h"
+#include "tests/engine/prefs/FaultyPreferenceStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <string>
@@ -237,6 +239,34 @@ TEST_F(LevelProgressionTest, APlayOrderStoredAsAnotherTypeCountsAsDamaged) {
     Win();
     EXPECT_EQ(Stored().levels, Range(0, 9));
     EXPECT_TRUE(log.Contains("damaged", engine::LogLevel::Error));
+}
+
+// Winning the last level of the first pass writes the new level and the loop; a save that
+// fails on either write keeps neither, and the level is played again.
+TEST_F(LevelProgressionTest, TheLevelAndTheLoopItStartsAreSavedTogether) {
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+        auto made = std::make_unique<engine::testing::FaultyPreferenceStore>();
+        engine::testing::FaultyPreferenceStore& faulty = *made;
+        runtime.SetPreferences(std::move(made));
+        const std::string firstPass = flow->CreateLevelList().ToJson();
+        faulty.Seed("Level", 9);
+        faulty.Seed("LevelList", firstPass);
+        const auto before = faulty.saved;
+
+        faulty.failingWrite = faulty.writes + failing;
+        Win();
+        EXPECT_EQ(faulty.saved, before);
+        EXPECT_EQ(faulty.GetInt("Level"), 9) << "the won level is played again";
+        EXPECT_EQ(faulty.GetString("LevelList"), firstPass);
+
+        faulty.failingWrite = 0;
+        Win();
+        EXPECT_EQ(faulty.saved.at("Level"), engine::PreferenceValue(10));
+        const auto loop = LevelList::FromJson(faulty.GetString("LevelList"));
+        ASSERT_TRUE(loop);
+        EXPECT_EQ(loop->levels.size(), 7u) << "the loop leaves the tutorial out";
+    }
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/RecordingHapticsDevice.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +24,7 @@
 #include "services/HapticController.h"
 #include "services/MainManagerHarness.h"
 #include "services/SoundAndInputManagers.h"
+#include "tests/engine/prefs/FaultyPreferenceStore.h"
 #include "ui/KelToggle.h"
 
 #include <gtest/gtest.h>
@@ -43,30 +43,6 @@ using Managers::SettingsManager;
 
 constexpr float Frame = 1.0f / 60.0f;
 
-/// A preference store that counts its writes, so a test sees that nothing more was stored.
-class CountingStore final : public engine::PreferenceStore {
-public:
-    int writes = 0;
-
-protected:
-    const engine::PreferenceValue* Find(std::string_view key) const override {
-        const auto found = values_.find(key);
-        return found == values_.end() ? nullptr : &found->second;
-    }
-    void Store(std::string_view key, engine::PreferenceValue value) override {
-        ++writes;
-        values_.insert_or_assign(std::string(key), std::move(value));
-    }
-    void Erase(std::string_view key) override {
-        if (const auto found = values_.find(key); found != values_.end())
-            values_.erase(found);
-    }
-    void EraseAll() override { values_.clear(); }
-
-private:
-    std::map<std::string, engine::PreferenceValue, std::less<>> values_;
-};
-
 /// The settings panel on a running main manager, with the settings, audio and time managers
 /// and the recording sound and haptics devices. The panel is a canvas-wide dim with the four
 /// switches and a close button; its fade takes the authored quarter second. Every
@@ -75,7 +51,7 @@ class SettingsPanelTest : public ::testing::Test {
 protected:
     SettingsPanelTest() {
         DisplayOptions::Reset();
-        auto store = std::make_unique<CountingStore>();
+        auto store = std::make_unique<engine::testing::FaultyPreferenceStore>();
         prefs = store.get();
         harness.runtime.SetPreferences(std::move(store));
         auto sound = std::make_unique<engine::RecordingAudioDevice>();
@@ -158,7 +134,7 @@ protected:
     int Stored(std::string_view key) const { return Data::Preferences().GetInt(key, -1); }
 
     MainManagerHarness harness;
-    CountingStore* prefs = nullptr;
+    engine::testing::FaultyPreferenceStore* prefs = nullptr;
     engine::RecordingAudioDevice* audioDevice = nullptr;
     engine::RecordingHapticsDevice* hapticsDevice = nullptr;
     std::shared_ptr<SettingsManager> settings = std::make_shared<SettingsManager>();

@@ -5,7 +5,6 @@
 #include "engine/scene/GuardedCall.h"
 #include "engine/scene/SceneObject.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <tuple>
@@ -26,8 +25,10 @@ void ComponentRegistry::Add(Component& component) {
         component.passIndex_[pass] = static_cast<std::uint32_t>(list.entries.size());
         list.entries.push_back(&component);
     }
-    if (!component.started_)
+    if (!component.started_) {
+        pendingAt_[&component] = pendingStart_.size();
         pendingStart_.push_back(&component);
+    }
 }
 
 void ComponentRegistry::Remove(Component& component) {
@@ -37,9 +38,12 @@ void ComponentRegistry::Remove(Component& component) {
     --liveCount_;
     for (std::uint8_t pass = 0; pass < Component::PassCount; ++pass)
         Blank(passes_[pass], component, pass);
-    if (!component.started_)
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &component,
-                     static_cast<Component*>(nullptr));
+    if (!component.started_) {
+        if (const auto found = pendingAt_.find(&component); found != pendingAt_.end()) {
+            pendingStart_[found->second] = nullptr;
+            pendingAt_.erase(found);
+        }
+    }
 }
 
 void ComponentRegistry::Blank(PassList& list, Component& component, std::uint8_t pass) {
@@ -76,6 +80,7 @@ void ComponentRegistry::StartPending() {
         GuardedCall(*component, "OnStart", [&] { component->OnStart(); });
     }
     pendingStart_.clear();
+    pendingAt_.clear();
 }
 
 template <class Call>

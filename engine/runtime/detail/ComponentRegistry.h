@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,7 +41,10 @@ private:
     void Compact(PassList& list, std::uint8_t pass);
 
     std::array<PassList, 3> passes_;
+    /// In the order they went live; one that left is blanked, so it never starts from there.
     std::vector<Component*> pendingStart_;
+    /// Where each waiting component sits in pendingStart_, so that leaving costs no search.
+    std::unordered_map<const Component*, std::size_t> pendingAt_;
     std::size_t liveCount_ = 0;
     int passDepth_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -251,6 +252,48 @@ TEST_P(PreferenceStoreTest, DeleteAllRemovesEveryKeyAndLaterWritesStay) {
     for (const char* key : {"Level", "MusicVolume", "PlayerName"})
         ExpectMissing(Store(), key);
     EXPECT_EQ(Store().GetInt("Currency0"), 40);
+}
+
+TEST_P(PreferenceStoreTest, AGroupIsReadAsItGoesAndSavedWhole) {
+    Store().SetInt("Currency0", 300);
+    Store().SetString("Note", "old");
+    const bool saved = Store().WriteTogether([&] {
+        Store().SetInt("Currency0", 200);
+        EXPECT_EQ(Store().GetInt("Currency0"), 200) << "a group reads its own writes";
+        Store().DeleteKey("Note");
+        // A group inside the group joins it.
+        EXPECT_TRUE(Store().WriteTogether([&] {
+            Store().SetInt("Damagelvl", 1);
+            Store().SetFloat("DamagePrice", 125.0f);
+        }));
+    });
+    EXPECT_TRUE(saved);
+    ASSERT_NO_FATAL_FAILURE(ReopenStore());
+    EXPECT_EQ(Store().GetInt("Currency0"), 200);
+    EXPECT_FALSE(Store().HasKey("Note"));
+    EXPECT_EQ(Store().GetInt("Damagelvl"), 1);
+    EXPECT_EQ(Store().GetFloat("DamagePrice"), 125.0f);
+
+    // Writes after the group are each saved on their own again.
+    Store().SetInt("Level", 3);
+    ASSERT_NO_FATAL_FAILURE(ReopenStore());
+    EXPECT_EQ(Store().GetInt("Level"), 3);
+}
+
+TEST_P(PreferenceStoreTest, AGroupLeftByAnExceptionIsTakenBack) {
+    Store().SetInt("Level", 3);
+    EXPECT_THROW(Store().WriteTogether([&] {
+        Store().SetInt("Level", 4);
+        Store().DeleteAll();
+        throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Store().GetInt("Level"), 3);
+    ASSERT_NO_FATAL_FAILURE(ReopenStore());
+    EXPECT_EQ(Store().GetInt("Level"), 3);
+    Store().SetInt("Level", 5);
+    ASSERT_NO_FATAL_FAILURE(ReopenStore());
+    EXPECT_EQ(Store().GetInt("Level"), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreferenceStoreTest,

@@ -548,6 +548,63 @@ TEST_F(SqlitePreferenceStoreTest, FailedWritesAreReportedOncePerSpellAndKeptForT
     EXPECT_FALSE(reopened->HasKey("Level"));
 }
 
+// A failed group leaves the file and the reads as before it, and says so once.
+void ExpectGroupTakenBack(SqlitePreferenceStore& store, const LogCapture& log,
+                          const fs::path& file) {
+    EXPECT_EQ(store.GetInt("Currency0"), 300);
+    EXPECT_FALSE(store.HasKey("Damagelvl"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("the save file " + file.string() + " could not be written ("),
+              std::string::npos)
+        << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("were all taken back"), std::string::npos) << log.Errors()[0];
+}
+
+TEST_F(SqlitePreferenceStoreTest, AGroupThatCannotStartChangesNothing) {
+    auto store = OpenOrFail(SaveFile());
+    ASSERT_TRUE(store);
+    store->SetInt("Currency0", 300);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(SaveFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(store->WriteTogether([&] {
+        store->SetInt("Currency0", 200);
+        store->SetInt("Damagelvl", 1);
+    }));
+    ExpectGroupTakenBack(*store, log_, SaveFile());
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(ReadRows(SaveFile()), (std::vector<Row>{{"Currency0", 0, "integer:300"}}));
+    // Writing works again once the other program lets go.
+    EXPECT_TRUE(store->WriteTogether([&] { store->SetInt("Damagelvl", 1); }));
+    EXPECT_EQ(ReadRows(SaveFile()).size(), 2u);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AWriteFailingInsideAGroupTakesTheWholeGroupBack) {
+    auto store = OpenOrFail(SaveFile());
+    ASSERT_TRUE(store);
+    store->SetInt("Currency0", 300);
+    const fs::path moved = folder_.Path() / "moved.db";
+
+    EXPECT_FALSE(store->WriteTogether([&] {
+        store->SetInt("Currency0", 200);
+        fs::rename(SaveFile(), moved);
+        store->SetInt("Damagelvl", 1);
+        EXPECT_FALSE(store->WriteTogether([&] { store->SetFloat("DamagePrice", 125.0f); }))
+            << "a group inside a failed one knows it failed";
+    }));
+    ExpectGroupTakenBack(*store, log_, SaveFile());
+    EXPECT_FALSE(store->HasKey("DamagePrice"));
+    // Back beside its log, which holds the writes made before the group.
+    fs::rename(moved, SaveFile());
+    store->SetInt("Level", 1);
+    store.reset();
+    EXPECT_EQ(ReadRows(SaveFile()),
+              (std::vector<Row>{{"Currency0", 0, "integer:300"}, {"Level", 0, "integer:1"}}));
+}
+
 using testing::ReadReport;
 
 // In the child: writes wave after wave and reports each one once it is committed.
@@ -609,6 +666,50 @@ TEST_F(SqlitePreferenceStoreTest, AKilledGameLosesNoReportedWrite) {
                     last == std::to_string(reported.back() + 1))
             << last << " after report " << reported.back();
     }
+}
+
+// In the child: saves "Level", then stops halfway through a group and waits to be killed.
+[[noreturn]] void StopInsideAGroup(const fs::path& file, int report) {
+    auto opened = SqlitePreferenceStore::Open(file);
+    if (!opened)
+        _exit(2);
+    opened.store->SetInt("Level", 4);
+    opened.store->WriteTogether([&] {
+        opened.store->SetInt("Currency0", 200);
+        opened.store->SetInt("Damagelvl", 1);
+        const int written = 1;
+        if (write(report, &written, sizeof written) != sizeof written)
+            _exit(3);
+        for (;;)
+            pause();
+    });
+    _exit(4);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AGameKilledInsideAGroupLeavesNoneOfItsWrites) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        StopInsideAGroup(SaveFile(), channel[1]);
+    }
+    close(channel[1]);
+    int written = 0;
+    const bool reported = ReadReport(channel[0], written);
+    kill(child, SIGKILL);
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(reported) << "the writer stopped with status " << status;
+
+    EXPECT_EQ(IntegrityOf(SaveFile()), "ok");
+    auto store = OpenOrFail(SaveFile());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Level"), 4);
+    EXPECT_FALSE(store->HasKey("Currency0"));
+    EXPECT_FALSE(store->HasKey("Damagelvl"));
 }
 
 struct SaveFolderCase {

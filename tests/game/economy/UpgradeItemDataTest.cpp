@@ -3,12 +3,15 @@
 #include "UpgradeShop.h"
 #include "core/Preferences.h"
 #include "engine/core/Log.h"
+#include "tests/engine/prefs/FaultyPreferenceStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Kel::GameMechanics::IncrementalIdle {
@@ -143,6 +146,120 @@ const PurchaseCase PurchaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest, ::testing::ValuesIn(PurchaseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the save fails during a purchase; 0 for a purchase that is saved.
+struct SaveFault {
+    const char* name;
+    int failingWrite; // counted from the purchase's first write
+    bool keepsFailing;
+    bool failingCommit;
+};
+
+void PrintTo(const SaveFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SaveFault SaveFaults[] = {
+    {"TheFirstWriteFails", 1, false, false}, {"TheSecondWriteFails", 2, false, false},
+    {"TheLastWriteFails", 3, false, false},  {"EveryWriteFails", 1, true, false},
+    {"TheCommitFails", 0, false, true},
+};
+
+/// A shop whose save fails where it is told to.
+class FaultyShopTest : public ::testing::Test {
+protected:
+    FaultyShopTest() : shop(MakeStore()) {}
+
+    std::unique_ptr<engine::PreferenceStore> MakeStore() {
+        auto made = std::make_unique<engine::testing::FaultyPreferenceStore>();
+        store = made.get();
+        return made;
+    }
+    void Break(const SaveFault& fault) {
+        store->failingWrite = fault.failingWrite > 0 ? store->writes + fault.failingWrite : 0;
+        store->keepsFailing = fault.keepsFailing;
+        store->failingCommit = fault.failingCommit;
+    }
+    // Nothing in memory says more than the save holds.
+    void ExpectAsBefore(const UpgradeItemData& item, std::int32_t level, float price) {
+        EXPECT_EQ(item.currentLevel, level);
+        EXPECT_FLOAT_EQ(item.currentPrice, price);
+        EXPECT_FLOAT_EQ(item.value, item.ValueAt(level));
+        EXPECT_EQ(Data::Preferences().GetInt("Damagelvl", -1), level);
+        EXPECT_FLOAT_EQ(Data::Preferences().GetFloat("DamagePrice", -1.0f), price);
+    }
+
+    engine::testing::FaultyPreferenceStore* store = nullptr;
+    Testing::UpgradeShop shop;
+};
+
+class SaveFaultTest : public FaultyShopTest, public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(SaveFaultTest, APurchaseThatCannotBeSavedWholeIsNotMade) {
+    auto item = MakeUpgrade({});
+    store->Seed("Damagelvl", 1);
+    store->Seed("DamagePrice", 125.0f);
+    item->Initialize();
+    shop.SetMoney(500);
+    int raised = 0;
+    item->OnLevelUp.Add([&] { ++raised; });
+    const auto before = store->saved;
+
+    Break(GetParam());
+    EXPECT_FALSE(item->Upgrade());
+    EXPECT_EQ(store->saved, before) << "the save is as before the purchase";
+    EXPECT_EQ(shop.Money(), 500);
+    EXPECT_EQ(Data::Preferences().GetInt("Currency0", -1), 500);
+    ExpectAsBefore(*item, 1, 125.0f);
+    EXPECT_EQ(raised, 0);
+    shop.Step();
+    EXPECT_TRUE(shop.haptics->PlayedKinds().empty());
+
+    // Once the save works again, the same purchase goes through whole.
+    store->failingWrite = 0;
+    EXPECT_TRUE(item->Upgrade());
+    EXPECT_EQ(shop.Money(), 375);
+    EXPECT_EQ(store->saved.at("Currency0"), engine::PreferenceValue(375));
+    EXPECT_EQ(store->saved.at("Damagelvl"), engine::PreferenceValue(2));
+    EXPECT_EQ(store->saved.at("DamagePrice"), engine::PreferenceValue(175.0f));
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(FaultyShopTest, ALevelGainedWithoutPayingOrRebuiltIsSavedWholeOrNotAtAll) {
+    struct Change {
+        const char* what;
+        std::function<void(UpgradeItemData&)> make;
+    };
+    const Change changes[] = {
+        {"a free level", [](UpgradeItemData& item) { item.FreeUpgrade(); }},
+        {"a rebuild at level 3", [](UpgradeItemData& item) { item.SetLevel2(3); }},
+        {"a rebuild at level 0", [](UpgradeItemData& item) { item.SetLevel2(0); }},
+        {"a reset", [](UpgradeItemData& item) { item.ResetData(); }},
+    };
+    // Each of these writes a level and a price at least.
+    const SaveFault faults[] = {SaveFaults[1], SaveFaults[3], SaveFaults[4]};
+    for (const Change& change : changes)
+        for (const SaveFault& fault : faults) {
+            SCOPED_TRACE(std::string(change.what) + ", " + fault.name);
+            store->Seed("Damagelvl", 1);
+            store->Seed("DamagePrice", 125.0f);
+            auto item = MakeUpgrade({});
+            item->Initialize();
+            int raised = 0;
+            item->OnLevelUp.Add([&] { ++raised; });
+            const auto before = store->saved;
+
+            Break(fault);
+            change.make(*item);
+            Break({});
+            EXPECT_EQ(store->saved, before);
+            ExpectAsBefore(*item, 1, 125.0f);
+            EXPECT_EQ(raised, 0);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(SaveFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeItemDataTest, AtTheLastLevelAFreeUpgradeDoesNothing) {

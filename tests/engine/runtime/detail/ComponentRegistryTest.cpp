@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -153,6 +155,52 @@ TEST_F(ComponentRegistryTest, AComponentKeepsItsOwnCallsAfterTheDefaultsLeftTheP
     EXPECT_EQ(calls.frame, std::vector<int>(4, 0));
     EXPECT_EQ(calls.late, std::vector<int>(4, 0));
     EXPECT_EQ(calls.physics, std::vector<int>(4, 1));
+}
+
+// Records its start; may change other components when it starts.
+class Starter : public Component {
+public:
+    Starter(std::vector<int>& started, int number) : started_(started), number_(number) {}
+    std::function<void()> onStart;
+
+protected:
+    void OnStart() override {
+        started_.push_back(number_);
+        if (onStart)
+            onStart();
+    }
+
+private:
+    std::vector<int>& started_;
+    int number_;
+};
+
+// Components that went live and left again before their first frame: those that stayed start
+// in the order they went live, one that came back starts where it came back, and one that
+// left for good never starts.
+TEST_F(ComponentRegistryTest, ComponentsThatLeaveBeforeStartingKeepTheOthersInOrder) {
+    std::vector<int> started;
+    std::array<Starter*, 12> starters{};
+    for (int i = 0; i < 12; ++i)
+        starters[i] = CreateObject("s" + std::to_string(i))->AddComponent<Starter>(started, i);
+    // Leaving from the front, the middle and the back.
+    for (int i : {0, 4, 5, 11})
+        starters[i]->SetEnabled(false);
+    starters[4]->SetEnabled(true);
+    DestroyNow(&starters[5]->Owner());
+    // While the pass runs: one leaves before its turn, one comes back and starts at the end.
+    starters[1]->onStart = [&] {
+        starters[3]->SetEnabled(false);
+        starters[0]->SetEnabled(true);
+    };
+    runtime.Step(0.02f);
+    EXPECT_EQ(started, (std::vector<int>{1, 2, 6, 7, 8, 9, 10, 4, 0}));
+
+    started.clear();
+    starters[3]->SetEnabled(true);
+    starters[11]->SetEnabled(true);
+    runtime.Step(0.02f);
+    EXPECT_EQ(started, (std::vector<int>{3, 11})) << "each starts once, when it is live again";
 }
 
 } // namespace

@@ -38,7 +38,8 @@ void DynamicResolution::CalculateFpsForOpenGLES() {
 void DynamicResolution::OnFrame() {
     if (fpsCalculator)
         fpsCalculator();
-    if (label)
+    // As with the frame time: only a label that is seen is written.
+    if (label && label->IsActiveAndEnabled())
         label->SetString(displayFPS ? LabelText() : std::string());
     if (std::abs(averageFps - static_cast<float>(targetFrameRate)) <= 1.0f ||
         currentResolution < minResolution)

@@ -29,7 +29,8 @@ public:
     float nextUpdate = 0.0f;
     float averageFps = 0.0f;
     std::function<void()> fpsCalculator;
-    /// Where the overlay label is written while `displayFPS` is set.
+    /// Where the overlay label is written, on every frame that it is shown (empty unless
+    /// `displayFPS` is set).
     engine::Ref<engine::Text> label;
 
     void SetResolution(float resolution);

@@ -7,7 +7,9 @@
 
 void FPSDisplay::OnFrame() {
     deltaTime += (engine::Runtime::Current().GetTime().RealDelta() - deltaTime) * 0.1f;
-    if (label)
+    // Formatting costs something every frame: a label nobody sees (always, headless) keeps
+    // its last text until it is shown again.
+    if (label && label->IsActiveAndEnabled())
         label->SetString(LabelText());
 }
 

@@ -13,7 +13,7 @@ class Text;
 class FPSDisplay : public engine::Component {
 public:
     float deltaTime = 0.0f;
-    /// Where the overlay label is written.
+    /// Where the overlay label is written, on every frame that it is shown.
     engine::Ref<engine::Text> label;
 
     std::string LabelText() const;

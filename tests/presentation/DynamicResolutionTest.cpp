@@ -90,6 +90,14 @@ TEST_F(DynamicResolutionTest, TheLabelShowsTheRateAndTheScaleOnlyWhenAsked) {
         << "the rate is cut to a whole number, the scale written as it is";
     Run(32.0f, 3.0f);
     EXPECT_EQ(text->String(), "Average FPS : 32\n Resolution : 0.6") << "steps do not drift";
+
+    // Hidden, the label keeps its text; shown again, it reads as it would have.
+    text->Owner().SetActive(false);
+    Run(20.0f, 1.0f);
+    EXPECT_EQ(text->String(), "Average FPS : 32\n Resolution : 0.6");
+    text->Owner().SetActive(true);
+    runtime.Step(1.0f / 20.0f);
+    EXPECT_EQ(text->String(), "Average FPS : 20\n Resolution : 0.5");
 }
 
 } // namespace

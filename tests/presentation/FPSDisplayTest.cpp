@@ -56,4 +56,15 @@ TEST_F(FrameRateTextTest, EachFrameMovesATenthOfTheWay) {
     EXPECT_EQ(counter->fpsText->String(), "53") << "rounded up";
 }
 
+// A hidden label is left alone and shows the current frame time on its first frame back.
+TEST_F(FrameRateTextTest, AHiddenLabelShowsTheCurrentTimeOnceShownAgain) {
+    display->label->SetEnabled(false);
+    Run(0.1f, 1);
+    Run(1.0f / 60.0f, 400);
+    EXPECT_EQ(display->label->String(), "");
+    display->label->SetEnabled(true);
+    Run(1.0f / 60.0f, 1);
+    EXPECT_EQ(display->label->String(), "16.7 ms (60 fps)");
+}
+
 } // namespace

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {

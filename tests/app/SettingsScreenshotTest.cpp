@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/content/FindIn.h"
 #include "ui/GamePanel.h"
 #include "ui/KelToggle.h"
 #include "ui/MenuManager.h"
@@ -18,6 +19,7 @@
 namespace app {
 namespace {
 
+using content::Testing::FindIn;
 using Kel::Managers::MainManager;
 
 /// The real game in a window, with its settings panel opened by a tap on the gear.
@@ -41,15 +43,6 @@ protected:
     }
     static engine::Rect RectOf(const engine::SceneObject& object) {
         return object.GetComponent<engine::RectTransform>()->ScreenRect();
-    }
-    static engine::SceneObject* FindIn(const engine::SceneObject& root, const std::string& name) {
-        engine::SceneObject* found = nullptr;
-        root.VisitTree(true, [&](const engine::SceneObject& object) {
-            if (object.Name() == name)
-                found = const_cast<engine::SceneObject*>(&object);
-            return found == nullptr;
-        });
-        return found;
     }
     /// How many pixels of the rect are near the colour.
     static int CountNear(const FrameImage& frame, const engine::Rect& rect, engine::Color colour,

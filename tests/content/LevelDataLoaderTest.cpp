@@ -3,6 +3,7 @@
 #include "content/EnemyDataLoader.h"
 #include "content/LevelManagerLoader.h"
 #include "presentation/ColorPalette.h"
+#include "tests/content/ErrorOf.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -123,13 +124,8 @@ class LevelDataLoaderBadFileTest : public ::testing::TestWithParam<BadCase> {};
 TEST_P(LevelDataLoaderBadFileTest, NamesTheFileAndTheField) {
     nlohmann::json file = SmallFile();
     GetParam().change(file);
-    try {
-        Load(file);
-        FAIL() << "no error";
-    } catch (const DataError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos)
-            << error.what();
-    }
+    const std::string error = Testing::ErrorOf([&] { Load(file); });
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
 nlohmann::json& Level(nlohmann::json& file) {

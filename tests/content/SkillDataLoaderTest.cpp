@@ -1,6 +1,7 @@
 #include "content/SkillDataLoader.h"
 
 #include "content/SkillIcons.h"
+#include "tests/content/ErrorOf.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,13 +67,8 @@ class SkillDataLoaderBadFileTest : public ::testing::TestWithParam<BadCase> {};
 TEST_P(SkillDataLoaderBadFileTest, NamesTheFileAndTheField) {
     nlohmann::json file = GameFile();
     GetParam().change(file);
-    try {
-        Load(file);
-        FAIL() << "no error";
-    } catch (const DataError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos)
-            << error.what();
-    }
+    const std::string error = Testing::ErrorOf([&] { Load(file); });
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
 nlohmann::json& Entry(nlohmann::json& file, int index) {

@@ -75,6 +75,11 @@ void ArcherAddController::AddArcher() {
     ActiveArcherCount = archerCount;
 }
 
+void ArcherAddController::SaveAddedArcher() const {
+    if (archerCount >= 0 && static_cast<std::size_t>(archerCount) < archerBlocks.size())
+        Data::Preferences().SetInt(ArcherCountKey, archerCount + 1);
+}
+
 void ArcherAddController::OpenBlock(std::size_t index) {
     ArcherBlock* block = archerBlocks[index].Get();
     ENGINE_REQUIRE(block,

@@ -53,6 +53,9 @@ public:
     void SetArcher();
     /// Opens one more block, if any is closed, and stores the count.
     void AddArcher();
+    /// Stores the count that AddArcher will reach (nothing when every block is open), so that
+    /// it can be saved together with the level that pays for the archer.
+    void SaveAddedArcher() const;
     /// The victim of an enemy that reached the archers: the most recently opened live block,
     /// marked dead at once (its death is shown when the enemy lands). Null when none is live.
     ArcherBlock* GetDeadArcherBlock();

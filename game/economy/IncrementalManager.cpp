@@ -49,31 +49,47 @@ void IncrementalManager::Init() {
 void IncrementalManager::EventRegister() {
     EventUnregister();
     const engine::Ref<IncrementalManager> self = this;
-    if (countData)
+    if (countData) {
+        countSaving_ = countData->OnLevelSaving.Add([self](float) {
+            if (self)
+                self->SaveCountLevel();
+        });
         countSubscription_ = countData->OnLevelUp.Add([self] {
             if (self)
                 self->LevelUpCount();
         });
-    if (damageData)
+    }
+    if (damageData) {
+        damageSaving_ = damageData->OnLevelSaving.Add(&IncrementalManager::SaveDamageValue);
         damageSubscription_ = damageData->OnLevelUp.Add([self] {
             if (self)
                 self->LevelUpDamage();
         });
-    if (incomeData)
+    }
+    if (incomeData) {
+        incomeSaving_ = incomeData->OnLevelSaving.Add(&IncrementalManager::SaveIncomeValue);
         incomeSubscription_ = incomeData->OnLevelUp.Add([self] {
             if (self)
                 self->UpdateIncomeValue();
         });
+    }
 }
 
 void IncrementalManager::EventUnregister() {
-    if (countData)
+    if (countData) {
         countData->OnLevelUp.Remove(countSubscription_);
-    if (damageData)
+        countData->OnLevelSaving.Remove(countSaving_);
+    }
+    if (damageData) {
         damageData->OnLevelUp.Remove(damageSubscription_);
-    if (incomeData)
+        damageData->OnLevelSaving.Remove(damageSaving_);
+    }
+    if (incomeData) {
         incomeData->OnLevelUp.Remove(incomeSubscription_);
+        incomeData->OnLevelSaving.Remove(incomeSaving_);
+    }
     countSubscription_ = damageSubscription_ = incomeSubscription_ = 0;
+    countSaving_ = damageSaving_ = incomeSaving_ = 0;
 }
 
 float IncrementalManager::GetAppendDamage() const {
@@ -99,6 +115,19 @@ void IncrementalManager::UpdateInc() {
         panel->InitializeUpgrade();
 }
 
+void IncrementalManager::SaveCountLevel() {
+    if (ArcherAddController* archers = archerAddController.Get())
+        archers->SaveAddedArcher();
+}
+
+void IncrementalManager::SaveDamageValue(float value) {
+    Data::Preferences().SetFloat("DamageAppendValue", value);
+}
+
+void IncrementalManager::SaveIncomeValue(float value) {
+    Data::Preferences().SetFloat("IncomeAppendValue", value);
+}
+
 void IncrementalManager::LevelUpCount() {
     if (ArcherAddController* archers = archerAddController.Get())
         archers->AddArcher();
@@ -106,13 +135,13 @@ void IncrementalManager::LevelUpCount() {
 
 void IncrementalManager::LevelUpDamage() {
     if (damageData)
-        Data::Preferences().SetFloat("DamageAppendValue", damageData->value);
+        SaveDamageValue(damageData->value);
 }
 
 void IncrementalManager::UpdateIncomeValue() {
     if (!incomeData)
         return;
-    Data::Preferences().SetFloat("IncomeAppendValue", incomeData->value);
+    SaveIncomeValue(incomeData->value);
     if (EnemyDeadListener* listener = enemyDeadListener.Get())
         listener->IncomeAppendValueUpdate();
 }

@@ -39,6 +39,12 @@ public:
     /// Reloads every upgrade and refreshes the buttons.
     void UpdateInc();
 
+    /// The keys a level gained changes, saved with the level itself: the archer count, and the
+    /// value of a damage or an income level.
+    void SaveCountLevel();
+    static void SaveDamageValue(float value);
+    static void SaveIncomeValue(float value);
+
     /// An archer-count level was gained: one more archer now.
     void LevelUpCount();
     /// A damage level was gained: its value is saved as "DamageAppendValue".
@@ -63,6 +69,9 @@ private:
     std::uint64_t countSubscription_ = 0;
     std::uint64_t damageSubscription_ = 0;
     std::uint64_t incomeSubscription_ = 0;
+    std::uint64_t countSaving_ = 0;
+    std::uint64_t damageSaving_ = 0;
+    std::uint64_t incomeSaving_ = 0;
 };
 
 } // namespace Kel::Bowline

@@ -102,10 +102,8 @@ bool UpgradeItemData::Upgrade() {
         return false;
     // One purchase is one save: the money, the level and the price are written together before
     // anything changes, so a failed save leaves the game as it was (logged by the store).
-    engine::PreferenceStore& store = Data::Preferences();
-    const bool saved = store.WriteTogether([&] {
-        store.SetInt(Managers::Currencies::Currency::PrefKey(Money), *money - price);
-        SaveLevel(currentLevel + 1, NextPrice());
+    const bool saved = SaveNextLevel([&] {
+        Data::Preferences().SetInt(Managers::Currencies::Currency::PrefKey(Money), *money - price);
     });
     if (!saved)
         return false;
@@ -121,7 +119,7 @@ bool UpgradeItemData::Upgrade() {
 void UpgradeItemData::FreeUpgrade() {
     if (!MaxLevelCheck())
         return;
-    if (!SaveLevel(currentLevel + 1, NextPrice()))
+    if (!SaveNextLevel(nullptr))
         return;
     Advance();
     LevelGained();
@@ -153,6 +151,15 @@ bool UpgradeItemData::SaveLevel(std::int32_t level, float price) const {
     return store.WriteTogether([&] {
         store.SetInt(LevelKey(), level);
         store.SetFloat(PriceKey(), price);
+    });
+}
+
+bool UpgradeItemData::SaveNextLevel(const std::function<void()>& alongside) {
+    return Data::Preferences().WriteTogether([&] {
+        if (alongside)
+            alongside();
+        SaveLevel(currentLevel + 1, NextPrice());
+        OnLevelSaving.Invoke(ValueAt(currentLevel + 1));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Callbacks.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Kel::GameMechanics::IncrementalIdle {
@@ -34,6 +35,10 @@ public:
     float currentPrice = 0.0f;
     /// After every level gained, bought or free (not when the level is rebuilt by SetLevel2).
     engine::Callbacks<> OnLevelUp;
+    /// Inside the save of every level gained, bought or free, with the value it brings, before
+    /// anything in memory changes: what a listener saves here lands in the same commit as the
+    /// level, or not at all.
+    engine::Callbacks<float> OnLevelSaving;
 
     /// currentLevel ÷ maxLevel within 0..1 (0 when maxLevel is 0).
     float Progression() const;
@@ -80,6 +85,9 @@ private:
     float NextPrice() const;
     /// Saves a level and its price as one; false when that failed.
     bool SaveLevel(std::int32_t level, float price) const;
+    /// Saves the next level, its price, what OnLevelSaving adds and what `alongside` writes,
+    /// as one; false when that failed.
+    bool SaveNextLevel(const std::function<void()>& alongside);
     /// Vibrates and raises OnLevelUp.
     void LevelGained();
 };

@@ -5,9 +5,11 @@
 #include "game/archery/ArcherBlockFixture.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/enemies/EnemyDeadListener.h"
+#include "tests/engine/prefs/FaultyPreferenceStore.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace Kel::Bowline {
@@ -121,6 +123,46 @@ TEST_F(IncrementalManagerTest, TheArcherRecountRebuildsTheCountUpgrade) {
     bonuses->SetCountLevel(1);
     EXPECT_EQ(count->currentLevel, 1);
     EXPECT_EQ(Data::Preferences().GetInt("ArcherCountlvl"), 1);
+}
+
+// What a level changes beyond itself (the archers it opens, the bonus it brings) is saved in
+// the same commit as the level and the money: a save that fails on that last key keeps none
+// of the purchase, and the archer is not opened.
+TEST_F(IncrementalManagerTest, AUpgradeIsSavedWithTheKeysItsLevelChanges) {
+    auto made = std::make_unique<engine::testing::FaultyPreferenceStore>();
+    engine::testing::FaultyPreferenceStore& faulty = *made;
+    faulty.Seed("ArcherCount", 3);
+    faulty.Seed("Currency0", 1000);
+    level.harness.runtime.SetPreferences(std::move(made));
+    struct Bonus {
+        const char* key;
+        GameMechanics::IncrementalIdle::UpgradeItemData* item;
+        engine::PreferenceValue saved;
+    };
+    const Bonus bonuses[] = {
+        {"ArcherCount", count.get(), 4},
+        {"DamageAppendValue", damage.get(), 2.0f},
+        {"IncomeAppendValue", income.get(), 3.0f},
+    };
+    for (const Bonus& bonus : bonuses) {
+        SCOPED_TRACE(bonus.key);
+        const auto before = faulty.saved;
+        const std::size_t archers = level.archers->activeArcherBlocks.size();
+        // The money, the level, the price, then the key the level changes.
+        faulty.failingWrite = faulty.writes + 4;
+        EXPECT_FALSE(bonus.item->Upgrade());
+        EXPECT_EQ(faulty.saved, before);
+        EXPECT_EQ(level.archers->activeArcherBlocks.size(), archers);
+
+        faulty.failingWrite = 0;
+        const std::int32_t money =
+            level.harness.main->CurrencyManager()->currencies[0].currencyAmount;
+        ASSERT_TRUE(bonus.item->Upgrade());
+        EXPECT_EQ(faulty.saved.at(bonus.key), bonus.saved);
+        EXPECT_EQ(faulty.saved.at("Currency0"), engine::PreferenceValue(money - 10))
+            << "the first level costs 10";
+    }
+    EXPECT_EQ(level.archers->activeArcherBlocks.size(), 4u);
 }
 
 } // namespace

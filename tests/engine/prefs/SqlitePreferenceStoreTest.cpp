@@ -605,7 +605,10 @@ TEST_F(SqlitePreferenceStoreTest, AWriteFailingInsideAGroupTakesTheWholeGroupBac
               (std::vector<Row>{{"Currency0", 0, "integer:300"}, {"Level", 0, "integer:1"}}));
 }
 
+using testing::EndedByTheKill;
 using testing::ReadReport;
+using testing::Reporter;
+using testing::StartReporter;
 
 // In the child: writes wave after wave and reports each one once it is committed.
 [[noreturn]] void WriteUntilKilled(const fs::path& file, int round, int report) {
@@ -625,27 +628,20 @@ TEST_F(SqlitePreferenceStoreTest, AKilledGameLosesNoReportedWrite) {
     const int killAfter[] = {1, 17, 60};
     for (int round = 0; round < static_cast<int>(std::size(killAfter)); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int channel[2];
-        ASSERT_EQ(pipe(channel), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(channel[0]);
-            WriteUntilKilled(SaveFile(), round, channel[1]);
-        }
-        close(channel[1]);
+        Reporter child =
+            StartReporter([&](int report) { WriteUntilKilled(SaveFile(), round, report); });
+        ASSERT_GE(child.id, 0);
         std::vector<int> reported;
         int wave = 0;
-        while (static_cast<int>(reported.size()) < killAfter[round] && ReadReport(channel[0], wave))
+        while (static_cast<int>(reported.size()) < killAfter[round] &&
+               ReadReport(child.reports, wave))
             reported.push_back(wave);
-        kill(child, SIGKILL);
+        kill(child.id, SIGKILL);
         // Reports still in the pipe are writes committed before the kill.
-        while (ReadReport(channel[0], wave))
+        while (ReadReport(child.reports, wave))
             reported.push_back(wave);
-        close(channel[0]);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        ASSERT_TRUE(EndedByTheKill(child, status))
             << "the writer stopped by itself with status " << status;
         ASSERT_GE(static_cast<int>(reported.size()), killAfter[round]);
 
@@ -687,22 +683,14 @@ TEST_F(SqlitePreferenceStoreTest, AKilledGameLosesNoReportedWrite) {
 }
 
 TEST_F(SqlitePreferenceStoreTest, AGameKilledInsideAGroupLeavesNoneOfItsWrites) {
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        StopInsideAGroup(SaveFile(), channel[1]);
-    }
-    close(channel[1]);
+    Reporter child = StartReporter([&](int report) { StopInsideAGroup(SaveFile(), report); });
+    ASSERT_GE(child.id, 0);
     int written = 0;
-    const bool reported = ReadReport(channel[0], written);
-    kill(child, SIGKILL);
-    close(channel[0]);
+    const bool reported = ReadReport(child.reports, written);
+    kill(child.id, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(reported) << "the writer stopped with status " << status;
+    ASSERT_TRUE(EndedByTheKill(child, status) && reported)
+        << "the writer stopped with status " << status;
 
     EXPECT_EQ(IntegrityOf(SaveFile()), "ok");
     auto store = OpenOrFail(SaveFile());

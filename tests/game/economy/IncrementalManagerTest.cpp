@@ -165,5 +165,36 @@ TEST_F(IncrementalManagerTest, AUpgradeIsSavedWithTheKeysItsLevelChanges) {
     EXPECT_EQ(level.archers->activeArcherBlocks.size(), 4u);
 }
 
+// A won level saves its survivors as the archers and rebuilds the count upgrade to match,
+// together: a save that fails keeps the archers and the upgrade the player had.
+TEST_F(IncrementalManagerTest, TheSurvivorsAndTheCountUpgradeAreSavedTogether) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(count->Upgrade());
+    auto made = std::make_unique<engine::testing::FaultyPreferenceStore>();
+    engine::testing::FaultyPreferenceStore& faulty = *made;
+    for (const char* key : {"ArcherCount", "ArcherCountlvl"})
+        faulty.Seed(key, Data::Preferences().GetInt(key));
+    faulty.Seed("ArcherCountPrice", Data::Preferences().GetFloat("ArcherCountPrice"));
+    level.harness.runtime.SetPreferences(std::move(made));
+    const auto before = faulty.saved;
+    const float price = count->currentPrice;
+    level.archers->GetDeadArcherBlock();
+    level.archers->GetDeadArcherBlock(); // four survive
+
+    for (const int failing : {1, 2, 3}) {
+        SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+        faulty.failingWrite = faulty.writes + failing;
+        level.archers->LevelSuccess(nullptr);
+        EXPECT_EQ(faulty.saved, before);
+        EXPECT_EQ(count->currentLevel, 3) << "the upgrade holds what the save holds";
+        EXPECT_FLOAT_EQ(count->currentPrice, price);
+    }
+    faulty.failingWrite = 0;
+    level.archers->LevelSuccess(nullptr);
+    EXPECT_EQ(faulty.saved.at("ArcherCount"), engine::PreferenceValue(4));
+    EXPECT_EQ(faulty.saved.at("ArcherCountlvl"), engine::PreferenceValue(1));
+    EXPECT_EQ(count->currentLevel, 1);
+}
+
 } // namespace
 } // namespace Kel::Bowline

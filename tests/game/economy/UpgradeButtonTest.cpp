@@ -319,47 +319,37 @@ TEST(UpgradePurchaseSaveTest, AGameKilledRightAfterAPurchaseKeepsEveryLevelItSho
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " purchases");
         TempFolder folder;
         const std::filesystem::path file = engine::SqlitePreferenceStore::SaveFileIn(folder.Path());
-        int channel[2];
-        ASSERT_EQ(pipe(channel), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(channel[0]);
-            BuyUntilKilled(file, channel[1]);
-        }
-        close(channel[1]);
+        engine::testing::Reporter child =
+            engine::testing::StartReporter([&](int report) { BuyUntilKilled(file, report); });
+        ASSERT_GE(child.id, 0);
         int shown = 0;
         int reports = 0;
-        while (reports < killAfter && ReadReport(channel[0], shown))
+        while (reports < killAfter && ReadReport(child.reports, shown))
             ++reports;
-        kill(child, SIGKILL);
+        kill(child.id, SIGKILL);
         // Levels still in the pipe were shown, so saved, before the kill.
-        for (int more = 0; ReadReport(channel[0], more);)
+        for (int more = 0; ReadReport(child.reports, more);)
             shown = more;
-        close(channel[0]);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_TRUE(engine::testing::EndedByTheKill(child, status)) << status;
         ASSERT_GE(reports, killAfter);
 
         auto reopened = engine::SqlitePreferenceStore::Open(file);
         ASSERT_TRUE(reopened) << reopened.error;
         engine::PreferenceStore& saved = *reopened.store;
         const int level = saved.GetInt("Damagelvl", -1);
-        // The kill may land inside the next purchase, after its level was saved.
+        // The kill may land inside the next purchase, after it was saved.
         EXPECT_TRUE(level == shown || level == shown + 1)
             << level << " saved, " << shown << " shown";
+        // Each purchase is one commit: the money, the level and the price always agree.
         const auto item = MakeUpgrade(Cheap());
         double paid = 0;
-        for (int bought = 0; bought < shown; ++bought)
+        for (int bought = 0; bought < level; ++bought)
             paid += std::trunc(item->PriceAfter(bought));
-        const int money = saved.GetInt("Currency0", -1);
-        EXPECT_LE(money, StartMoney - static_cast<int>(paid)) << "every shown level was paid";
-        EXPECT_GE(money, StartMoney - static_cast<int>(paid + std::trunc(item->PriceAfter(shown))));
-        const float price = saved.GetFloat("DamagePrice", -1.0f);
-        EXPECT_TRUE(price == static_cast<float>(item->PriceAfter(level)) ||
-                    price == static_cast<float>(item->PriceAfter(level - 1)))
-            << price << " at level " << level;
+        EXPECT_EQ(saved.GetInt("Currency0", -1), StartMoney - static_cast<int>(paid))
+            << "every saved level was paid, and nothing more";
+        EXPECT_EQ(saved.GetFloat("DamagePrice", -1.0f), static_cast<float>(item->PriceAfter(level)))
+            << "at level " << level;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,10 +14,13 @@
 namespace engine {
 namespace {
 
-// A UI value (a panel's alpha, a counter) driven through a getter and a setter.
+// A UI value (a panel's alpha, a counter) driven through a getter and a setter, or written
+// in place.
 class FloatTweenTest : public ::testing::Test {
 protected:
     Tween TweenValueTo(float to, float duration) {
+        if (inPlace)
+            return Tweens::To(value, to, duration);
         return Tweens::To([this] { return value; }, [this](float v) { value = v; }, to, duration);
     }
 
@@ -27,9 +31,30 @@ protected:
 
     Runtime runtime;
     float value = 0.0f;
+    bool inPlace = false;
 };
 
-TEST_F(FloatTweenTest, FollowsItsEaseAndEndsExactlyOnTheTarget) {
+enum class FloatForm { GetterAndSetter, InPlace };
+
+void PrintTo(FloatForm form, std::ostream* out) {
+    *out << (form == FloatForm::InPlace ? "InPlace" : "GetterAndSetter");
+}
+
+// What a float tween does must not depend on how it reaches the value.
+class FloatFormTest : public FloatTweenTest, public ::testing::WithParamInterface<FloatForm> {
+protected:
+    FloatFormTest() { inPlace = GetParam() == FloatForm::InPlace; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, FloatFormTest,
+                         ::testing::Values(FloatForm::GetterAndSetter, FloatForm::InPlace),
+                         [](const ::testing::TestParamInfo<FloatForm>& info) {
+                             return info.param == FloatForm::InPlace
+                                        ? std::string("InPlace")
+                                        : std::string("GetterAndSetter");
+                         });
+
+TEST_P(FloatFormTest, FollowsItsEaseAndEndsExactlyOnTheTarget) {
     for (const Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutBack, Ease::InOutSine}) {
         SCOPED_TRACE(std::string(EaseName(ease)));
         value = 2.0f;
@@ -45,7 +70,7 @@ TEST_F(FloatTweenTest, FollowsItsEaseAndEndsExactlyOnTheTarget) {
     }
 }
 
-TEST_F(FloatTweenTest, EasesOutQuadraticallyByDefault) {
+TEST_P(FloatFormTest, EasesOutQuadraticallyByDefault) {
     TweenValueTo(8.0f, 1.0f);
     runtime.Step(0.25f);
     // 1 - (1 - 0.25)^2
@@ -54,7 +79,7 @@ TEST_F(FloatTweenTest, EasesOutQuadraticallyByDefault) {
     EXPECT_FLOAT_EQ(value, 8.0f * 0.75f);
 }
 
-TEST_F(FloatTweenTest, LandsOnTheTargetWhenTheLastFrameOvershootsTheEnd) {
+TEST_P(FloatFormTest, LandsOnTheTargetWhenTheLastFrameOvershootsTheEnd) {
     value = 0.1f;
     int steps = 0;
     TweenValueTo(0.7f, 0.35f).SetEase(Ease::Linear).OnStep([&] { ++steps; });
@@ -67,7 +92,7 @@ TEST_F(FloatTweenTest, LandsOnTheTargetWhenTheLastFrameOvershootsTheEnd) {
     EXPECT_EQ(steps, 4);
 }
 
-TEST_F(FloatTweenTest, WaitsForItsDelayAndCarriesTheRestOfTheFrameIntoThePlay) {
+TEST_P(FloatFormTest, WaitsForItsDelayAndCarriesTheRestOfTheFrameIntoThePlay) {
     int steps = 0;
     Tween tween =
         TweenValueTo(10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnStep([&] { ++steps; });
@@ -81,7 +106,7 @@ TEST_F(FloatTweenTest, WaitsForItsDelayAndCarriesTheRestOfTheFrameIntoThePlay) {
     EXPECT_EQ(steps, 1);
 }
 
-TEST_F(FloatTweenTest, ReadsItsStartingValueWhenItStartsNotWhenItIsMade) {
+TEST_P(FloatFormTest, ReadsItsStartingValueWhenItStartsNotWhenItIsMade) {
     TweenValueTo(10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     runtime.Step(0.25f);
     value = 6.0f; // something else moved the value while the tween waited
@@ -127,7 +152,7 @@ TEST(TweenUpdateTest, EachUpdateKindFollowsItsOwnClock) {
     }
 }
 
-TEST_F(FloatTweenTest, RunsEachCallbackTheRightNumberOfTimes) {
+TEST_P(FloatFormTest, RunsEachCallbackTheRightNumberOfTimes) {
     std::vector<std::string> calls;
     TweenValueTo(1.0f, 0.3f)
         .OnStep([&] { calls.push_back("step"); })
@@ -140,7 +165,7 @@ TEST_F(FloatTweenTest, RunsEachCallbackTheRightNumberOfTimes) {
     EXPECT_EQ(calls, expected);
 }
 
-TEST_F(FloatTweenTest, KillLeavesTheValueWhileCompleteJumpsToTheEnd) {
+TEST_P(FloatFormTest, KillLeavesTheValueWhileCompleteJumpsToTheEnd) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete ? "complete" : "kill");
         value = 0.0f;
@@ -163,7 +188,7 @@ TEST_F(FloatTweenTest, KillLeavesTheValueWhileCompleteJumpsToTheEnd) {
     }
 }
 
-TEST_F(FloatTweenTest, CompletingDuringTheDelayStartsAndFinishesAtOnce) {
+TEST_P(FloatFormTest, CompletingDuringTheDelayStartsAndFinishesAtOnce) {
     Tween tween = TweenValueTo(3.0f, 1.0f).SetDelay(2.0f);
     runtime.Step(0.25f);
     tween.Complete();
@@ -171,7 +196,7 @@ TEST_F(FloatTweenTest, CompletingDuringTheDelayStartsAndFinishesAtOnce) {
     EXPECT_FALSE(tween.IsActive());
 }
 
-TEST_F(FloatTweenTest, PausedTweenHoldsItsValueAndResumesWhereItStopped) {
+TEST_P(FloatFormTest, PausedTweenHoldsItsValueAndResumesWhereItStopped) {
     Tween tween = TweenValueTo(1.0f, 1.0f).SetEase(Ease::Linear);
     runtime.Step(0.25f);
     tween.Pause();
@@ -186,7 +211,7 @@ TEST_F(FloatTweenTest, PausedTweenHoldsItsValueAndResumesWhereItStopped) {
     EXPECT_FLOAT_EQ(tween.Elapsed(), 0.5f);
 }
 
-TEST_F(FloatTweenTest, SpeedBasedDurationComesFromTheDistanceAtTheStart) {
+TEST_P(FloatFormTest, SpeedBasedDurationComesFromTheDistanceAtTheStart) {
     value = 2.0f;
     // 4 units per second; the value moves to 6 during the delay, so 4 units to go: 1 s.
     Tween tween = TweenValueTo(10.0f, 4.0f).SetSpeedBased().SetEase(Ease::Linear).SetDelay(0.5f);
@@ -212,7 +237,7 @@ struct LoopCase {
     bool active;
 };
 
-TEST_F(FloatTweenTest, LoopsRestartOrTurnBack) {
+TEST_P(FloatFormTest, LoopsRestartOrTurnBack) {
     const LoopCase cases[] = {
         {LoopType::Restart, 2, 5, 0.25f, true},   {LoopType::Restart, 2, 8, 1.0f, false},
         {LoopType::Yoyo, 2, 5, 0.75f, true},      {LoopType::Yoyo, 2, 8, 0.0f, false},

@@ -49,6 +49,18 @@ float PunchSwing(float s, int swings, float elasticity) {
     return amplitude * (wave < 0.0f ? wave * elasticity : wave);
 }
 
+// The eased progress of the loop the tween is in, `progress` of the way through it. Inline:
+// every step of a running tween comes through here.
+inline float Eased(const TweenRecord& record, float progress) {
+    const bool backward = record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
+    const float t = backward ? 1.0f - progress : progress;
+    // The curves worked out inline need no overshoot, and reading it would touch the
+    // record's second line.
+    if (record.ease == Ease::OutQuad || record.ease == Ease::Linear)
+        return Evaluate(record.ease, t);
+    return EvaluateCurve(record.ease, t, record.overshoot, DefaultElasticPeriod);
+}
+
 // As TweenTargets::Lerp works out its first number.
 float LerpFloat(float from, float to, float s) {
     return s == 1.0f ? to : (s == 0.0f ? from : from + (to - from) * s);
@@ -143,11 +155,7 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
                 const float position = record.position + delta;
                 if (position < record.duration) {
                     record.position = position;
-                    const float progress = position / record.duration;
-                    const bool backward =
-                        record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
-                    const float eased = Evaluate(record.ease, backward ? 1.0f - progress : progress,
-                                                 record.CurveOvershoot());
+                    const float eased = Eased(record, position / record.duration);
                     if (record.HoldsVariable()) {
                         TweenVariableValues& values = record.variable;
                         *values.value = LerpFloat(values.from, values.to, eased);
@@ -185,12 +193,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
         const float position = record.position + delta;
         if (position < record.duration) {
             record.position = position;
-            const float progress = position / record.duration;
-            const bool backward =
-                record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
-            const float eased = Evaluate(record.ease, backward ? 1.0f - progress : progress,
-                                         record.CurveOvershoot());
-            if (Apply(record, eased))
+            if (Apply(record, Eased(record, position / record.duration)))
                 Stepped(record);
             return;
         }
@@ -287,7 +290,7 @@ bool TweenPlayer::Render(TweenRecord& record, int loop, float position) {
         record.duration > 0.0f ? std::min(position / record.duration, 1.0f) : 1.0f;
     const bool backward = record.loopType == LoopType::Yoyo && loop % 2 != 0;
     const float eased =
-        Evaluate(record.ease, backward ? 1.0f - progress : progress, record.CurveOvershoot());
+        Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
     if (record.target == TweenTarget::Sequence) {
         const float at = eased >= 1.0f ? record.duration
                                        : std::clamp(record.duration * eased, 0.0f, record.duration);
@@ -300,8 +303,10 @@ bool TweenPlayer::Apply(TweenRecord& record, float s) {
     // Lerp and Slerp both follow the target's own interpolation.
     if (record.shape > TweenShape::Slerp)
         return ApplyShape(record, s);
+    if (record.HoldsFloat() || record.HoldsVariable())
+        return Write(record, record.target, TweenTargets::Lerp(record.From(), record.To(), s));
     return Write(record, record.target,
-                 TweenTargets::Interpolate(record.target, record.From(), record.To(), s));
+                 TweenTargets::Interpolate(record.target, record.others.from, record.others.to, s));
 }
 
 bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {

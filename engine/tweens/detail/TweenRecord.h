@@ -209,14 +209,6 @@ struct alignas(64) TweenRecord : TweenRecordTiming {
         else
             others.to = value;
     }
-    /// The overshoot to hand the curve: only the Back curves read it, so the others leave
-    /// the first line alone.
-    float CurveOvershoot() const {
-        return ease == Ease::InBack || ease == Ease::OutBack || ease == Ease::InOutBack
-                   ? overshoot
-                   : DefaultOvershoot;
-    }
-
     union {
         TweenFloatValues floats;      // target Float
         TweenVariableValues variable; // target FloatVariable

@@ -136,6 +136,7 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
     // Tweens made by callbacks are appended past `count` and wait for the next update.
     const std::uint32_t count = lane.Size();
     constexpr std::uint32_t ChunkSize = TweenSlots::Lane::ChunkSize;
+    const bool moving = delta > 0.0f;
     for (std::uint32_t base = 0; base < count; base += ChunkSize) {
         // Records stay put while the walk runs; only the list of chunks may grow.
         TweenRecord* const chunk = lane.Chunk(base / ChunkSize);
@@ -151,7 +152,7 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
                 continue; // ended, inside a sequence, moving to another lane, or paused
             // Most tweens on most frames: a started plain value inside its loop. This is
             // Step with the cases that cannot happen here left out.
-            if (record.plain && !record.checkLink && delta > 0.0f) {
+            if (moving && record.plain && !record.checkLink) {
                 const float position = record.position + delta;
                 if (position < record.duration) {
                     record.position = position;

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
 
@@ -416,6 +418,48 @@ TEST_F(FloatTweenTest, TweensKeepTheirOrderAndHandlesWhenMostAroundThemEnd) {
     tweens.Advance(TweenUpdate::GameTime, 0.1f);
     expected.push_back(Count);
     EXPECT_EQ(order, expected);
+}
+
+// Records hold their values in one of several layouts, by kind; each must come through the
+// moves of a lane being closed up and of a change of update kind intact.
+TEST_F(FloatTweenTest, EveryKindOfValueStillReachesItsTargetAfterItsRecordMoves) {
+    TweenManager& tweens = runtime.Tweens();
+    std::vector<Tween> fillers;
+    for (int i = 0; i < 300; ++i)
+        fillers.push_back(Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {}));
+    float custom = 0.0f;
+    float inPlace = 0.0f;
+    Vector3 vector;
+    Transform& transform = CreateObject("Mover")->GetTransform();
+    const Tween survivors[] = {
+        Tweens::To([&] { return custom; }, [&](float v) { custom = v; }, 2.0f, 1.0f),
+        Tweens::To(inPlace, 4.0f, 1.0f),
+        Tweens::To([&] { return vector; }, [&](Vector3 v) { vector = v; },
+                   Vector3{0.0f, 6.0f, 0.0f}, 1.0f),
+        Tweens::MoveX(transform, 8.0f, 1.0f),
+    };
+    for (int i = 0; i < 300; ++i)
+        fillers.push_back(Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {}));
+    for (Tween survivor : survivors)
+        survivor.SetEase(Ease::Linear);
+    tweens.Advance(TweenUpdate::GameTime, 0.25f);
+    for (Tween& filler : fillers)
+        filler.Kill(); // enough ended records that the lane is closed up
+    tweens.Advance(TweenUpdate::GameTime, 0.25f);
+    for (Tween survivor : survivors)
+        survivor.SetUpdate(TweenUpdate::RealTime);
+    tweens.Advance(TweenUpdate::RealTime, 0.25f);
+
+    EXPECT_FLOAT_EQ(custom, 1.5f);
+    EXPECT_FLOAT_EQ(inPlace, 3.0f);
+    EXPECT_FLOAT_EQ(vector.y, 4.5f);
+    EXPECT_FLOAT_EQ(transform.Position().x, 6.0f);
+    tweens.Advance(TweenUpdate::RealTime, 0.25f);
+    EXPECT_EQ(custom, 2.0f);
+    EXPECT_EQ(inPlace, 4.0f);
+    EXPECT_EQ(vector.y, 6.0f);
+    EXPECT_EQ(transform.Position().x, 8.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST_F(FloatTweenTest, CallbacksMayMakeAndEndTweensMidUpdate) {

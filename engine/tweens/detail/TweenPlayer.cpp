@@ -349,7 +349,7 @@ void TweenPlayer::CompleteNow(TweenRecord& record) {
 }
 
 void TweenPlayer::Finish(TweenRecord& record) {
-    record.extras->state = TweenState::Ending;
+    slots_.MarkEnding(record);
     Invoke(record, &TweenExtras::onComplete, TweenRecord::CompleteCallback, "OnComplete");
     End(record);
 }

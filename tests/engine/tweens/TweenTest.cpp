@@ -499,19 +499,24 @@ TEST_F(FloatTweenTest, ATweenEndingItselfFromItsOwnCallbacksEndsOnce) {
     int steps = 0;
     int completes = 0;
     int kills = 0;
+    // Whether the handle reads active in each callback: only while the tween still runs.
+    std::vector<bool> active;
     Tween self;
     self = TweenValueTo(5.0f, 1.0f)
                .OnStep([&] {
                    ++steps;
+                   active.push_back(self.IsActive());
                    self.Complete();
                })
                .OnComplete([&] {
                    ++completes;
+                   active.push_back(self.IsActive());
                    self.Kill();
                    self.Complete();
                })
                .OnKill([&] {
                    ++kills;
+                   active.push_back(self.IsActive());
                    self.Kill(true);
                });
     runtime.Step(0.1f);
@@ -520,6 +525,7 @@ TEST_F(FloatTweenTest, ATweenEndingItselfFromItsOwnCallbacksEndsOnce) {
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(kills, 1);
+    EXPECT_EQ(active, (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(FloatTweenTest, ACallbackMayReplaceItselfWhileItRuns) {

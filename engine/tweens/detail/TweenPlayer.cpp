@@ -169,7 +169,9 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
                             Stepped(record);
                         continue;
                     }
-                    if (WriteValue(record, TweenTargets::Lerp(record.From(), record.To(), eased)))
+                    // A vector or colour.
+                    if (WriteValue(record,
+                                   TweenTargets::Lerp(record.others.from, record.others.to, eased)))
                         Stepped(record);
                     continue;
                 }

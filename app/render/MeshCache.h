@@ -15,7 +15,8 @@ namespace app {
 /// (attributes 0 and 1) and its triangle indices. Uploaded when first drawn and again when
 /// the mesh's version changes; a copy goes once its mesh is freed. Lives on one GL context.
 /// A faceted copy (every triangle's corners carry one normal, as the low-poly builders make
-/// them) can be lit once a corner instead of once a pixel with the same result.
+/// them) can be lit once a corner instead of once a pixel with the same result, and its faces
+/// share their corners' vertices.
 class MeshCache {
 public:
     struct Uploaded {
@@ -23,8 +24,19 @@ public:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        GLsizei vertexCount = 0;
+        /// Drawn by the program that lights each triangle from its provoking corner.
         bool faceted = false;
     };
+
+    /// The corner of a triangle whose values its flat outputs take when a faceted copy is
+    /// drawn: the first where the context can be told so (see SceneDrawer), the last under
+    /// OpenGL ES, which knows no other.
+#ifdef __EMSCRIPTEN__
+    static constexpr int ProvokingCorner = 2;
+#else
+    static constexpr int ProvokingCorner = 0;
+#endif
 
     MeshCache() = default;
     ~MeshCache();
@@ -35,12 +47,14 @@ public:
     const Uploaded* Get(const std::shared_ptr<const engine::Mesh>& mesh);
     /// Frees the copies of meshes that no longer exist; call once a frame.
     void DropFreed();
-    std::size_t Count() const { return entries_.size(); }
+    std::size_t Count() const {
+        return entries_.size();
+    }
 
     /// Makes a vertex array for positions and normals, the arrays' layout every mesh draw uses.
     static Uploaded Create();
     /// Puts positions, normals and indices into an uploaded mesh (`dynamic` for every-frame
-    /// changes).
+    /// changes); a faceted one goes up with its corners shared (see SharedCorners).
     static void Fill(Uploaded& target, std::span<const engine::Vector3> positions,
                      std::span<const engine::Vector3> normals,
                      std::span<const std::uint32_t> indices, bool dynamic);
@@ -51,6 +65,10 @@ public:
                           std::span<const std::uint32_t> indices);
 
 private:
+    static void Upload(Uploaded& target, std::span<const engine::Vector3> positions,
+                       std::span<const engine::Vector3> normals,
+                       std::span<const std::uint32_t> indices, bool dynamic);
+
     struct Entry {
         std::weak_ptr<const engine::Mesh> mesh;
         Uploaded uploaded;

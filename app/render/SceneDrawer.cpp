@@ -112,6 +112,7 @@ void SceneDrawer::Draw(int width, int height, double gameTime) {
     glCullFace(GL_BACK);
     DrawOpaque();
     DrawTransparent(view, gameTime);
+    UseProvokingCorner(false);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -172,11 +173,26 @@ void SceneDrawer::BindInstances(GLuint vertexArray, std::size_t instance) {
     attribute(9, 4, 25);
 }
 
+void SceneDrawer::UseProvokingCorner(bool faceted) {
+#ifndef __EMSCRIPTEN__
+    // Only the faceted copies are laid out for the first corner; the driver sets up the other
+    // triangles' blending from the corner order the convention picks, so they keep the usual
+    // one and blend exactly as before.
+    if (faceted == firstCorner_)
+        return;
+    firstCorner_ = faceted;
+    glProvokingVertex(faceted ? GL_FIRST_VERTEX_CONVENTION : GL_LAST_VERTEX_CONVENTION);
+#else
+    (void)faceted;
+#endif
+}
+
 void SceneDrawer::UseLitShader(const MeshCache::Uploaded& mesh) {
     const ShaderProgram* program = mesh.faceted ? faceted_.get() : lit_.get();
     if (current_ == program)
         return;
     current_ = program;
+    UseProvokingCorner(mesh.faceted);
     const engine::RenderSettings& settings = engine::RenderSettings::Current();
     const Vector3 towardsLight = -settings.LightDirection();
     const Color light = settings.LightColour();
@@ -194,6 +210,7 @@ void SceneDrawer::UseStreamShader(float shape) {
     if (current_ == program)
         return;
     current_ = program;
+    UseProvokingCorner(false);
     program->Use();
     glUniformMatrix4fv(program->Uniform("viewProjection"), 1, GL_FALSE, worldToClip_.m);
     if (program == picture_.get())
@@ -279,6 +296,7 @@ void SceneDrawer::DrawOpaque() {
                                 nullptr, static_cast<GLsizei>(end - start));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - start);
+        stats_.meshVertices += opaqueMeshes_[start]->vertexCount * static_cast<int>(end - start);
         start = end;
     }
 }
@@ -356,6 +374,7 @@ void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
             glDrawElementsInstanced(GL_TRIANGLES, command.mesh->indexCount, GL_UNSIGNED_INT,
                                     nullptr, 1);
             ++stats_.meshInstances;
+            stats_.meshVertices += command.mesh->vertexCount;
         } else {
             const StreamedGeometry::Batch& batch = streamed_.Batches()[command.batch];
             UseStreamShader(batch.shape);

@@ -37,6 +37,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int meshInstances = 0;
+        /// Vertices of the meshes drawn, once an instance.
+        int meshVertices = 0;
         int streamVertices = 0;
         bool background = false;
     };
@@ -99,6 +101,9 @@ private:
     void BindInstances(GLuint vertexArray, std::size_t instance);
     /// The program that lights `mesh`, made current with the light when it is not already.
     void UseLitShader(const MeshCache::Uploaded& mesh);
+    /// Has flat outputs taken from each triangle's first corner while faceted copies are drawn
+    /// (MeshCache::ProvokingCorner), from the last otherwise, as GL starts.
+    void UseProvokingCorner(bool faceted);
     /// The program that draws a streamed batch of `shape`, made current when it is not.
     void UseStreamShader(float shape);
 
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<ShaderProgram> lit_;
     std::unique_ptr<ShaderProgram> faceted_;
     const ShaderProgram* current_ = nullptr;
+    bool firstCorner_ = false;
     std::unique_ptr<ShaderProgram> solid_;
     std::unique_ptr<ShaderProgram> disc_;
     std::unique_ptr<ShaderProgram> picture_;

@@ -268,6 +268,8 @@ void RenderFrame(benchmark::State& state, Parts parts, const char* name) {
     {
         engine::Runtime runtime;
         engine::Text* counter = nullptr;
+        // The sparks draw from the shared generator: the same sparks in every run.
+        engine::Random::Shared().Seed(engine::Random::DefaultSeed);
         BuildScene(parts, counter);
         // Where the time goes: the game's own frame, handing the frame to GL, and waiting for
         // the rasteriser (for the software renderer, its threads drawing the pixels).
@@ -314,6 +316,7 @@ void RenderFrame(benchmark::State& state, Parts parts, const char* name) {
         state.counters["draws"] = stats.scene.drawCalls + stats.uiDrawCalls;
         state.counters["meshes"] = stats.scene.meshInstances;
         state.counters["mesh_vertices"] = stats.scene.meshVertices;
+        state.counters["outside_view"] = stats.scene.outsideView;
         state.counters["streamed"] = stats.scene.streamVertices;
         state.SetLabel(app::GlRenderer::DriverName());
         runtime.SetRenderer({});

@@ -30,13 +30,10 @@ public:
     };
 
     /// The corner of a triangle whose values its flat outputs take when a faceted copy is
-    /// drawn: the first where the context can be told so (see SceneDrawer), the last under
-    /// OpenGL ES, which knows no other.
-#ifdef __EMSCRIPTEN__
+    /// drawn: the last, as GL has it unless told otherwise (and OpenGL ES always). With the
+    /// first the corners would share better, but the software driver then sets up clockwise
+    /// triangles from their corners in another order, and depths round differently.
     static constexpr int ProvokingCorner = 2;
-#else
-    static constexpr int ProvokingCorner = 0;
-#endif
 
     MeshCache() = default;
     ~MeshCache();
@@ -47,9 +44,7 @@ public:
     const Uploaded* Get(const std::shared_ptr<const engine::Mesh>& mesh);
     /// Frees the copies of meshes that no longer exist; call once a frame.
     void DropFreed();
-    std::size_t Count() const {
-        return entries_.size();
-    }
+    std::size_t Count() const { return entries_.size(); }
 
     /// Makes a vertex array for positions and normals, the arrays' layout every mesh draw uses.
     static Uploaded Create();

@@ -107,7 +107,6 @@ void SceneDrawer::Draw(int width, int height, double gameTime) {
     glCullFace(GL_BACK);
     DrawOpaque();
     DrawTransparent(view, gameTime);
-    UseProvokingCorner(false);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -169,26 +168,11 @@ void SceneDrawer::BindInstances(GLuint vertexArray, const StreamBuffer& buffer,
     attribute(9, 4, 25);
 }
 
-void SceneDrawer::UseProvokingCorner(bool faceted) {
-#ifndef __EMSCRIPTEN__
-    // Only the faceted copies are laid out for the first corner; the driver sets up the other
-    // triangles' blending from the corner order the convention picks, so they keep the usual
-    // one and blend exactly as before.
-    if (faceted == firstCorner_)
-        return;
-    firstCorner_ = faceted;
-    glProvokingVertex(faceted ? GL_FIRST_VERTEX_CONVENTION : GL_LAST_VERTEX_CONVENTION);
-#else
-    (void)faceted;
-#endif
-}
-
 void SceneDrawer::UseLitShader(const MeshCache::Uploaded& mesh) {
     const ShaderProgram* program = mesh.faceted ? faceted_.get() : lit_.get();
     if (current_ == program)
         return;
     current_ = program;
-    UseProvokingCorner(mesh.faceted);
     const engine::RenderSettings& settings = engine::RenderSettings::Current();
     const Vector3 towardsLight = -settings.LightDirection();
     const Color light = settings.LightColour();
@@ -206,7 +190,6 @@ void SceneDrawer::UseStreamShader(float shape) {
     if (current_ == program)
         return;
     current_ = program;
-    UseProvokingCorner(false);
     program->Use();
     glUniformMatrix4fv(program->Uniform("viewProjection"), 1, GL_FALSE, worldToClip_.m);
     if (program == picture_.get())

@@ -104,9 +104,6 @@ private:
     void BindInstances(GLuint vertexArray, const StreamBuffer& buffer, std::size_t instance);
     /// The program that lights `mesh`, made current with the light when it is not already.
     void UseLitShader(const MeshCache::Uploaded& mesh);
-    /// Has flat outputs taken from each triangle's first corner while faceted copies are drawn
-    /// (MeshCache::ProvokingCorner), from the last otherwise, as GL starts.
-    void UseProvokingCorner(bool faceted);
     /// The program that draws a streamed batch of `shape`, made current when it is not.
     void UseStreamShader(float shape);
 
@@ -116,7 +113,6 @@ private:
     std::unique_ptr<ShaderProgram> lit_;
     std::unique_ptr<ShaderProgram> faceted_;
     const ShaderProgram* current_ = nullptr;
-    bool firstCorner_ = false;
     std::unique_ptr<ShaderProgram> solid_;
     std::unique_ptr<ShaderProgram> disc_;
     std::unique_ptr<ShaderProgram> picture_;

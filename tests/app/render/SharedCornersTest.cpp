@@ -49,7 +49,7 @@ TEST(SharedCornersTest, TheBuiltSolidsKeepEveryTriangleAndShareTheirCorners) {
             }
             EXPECT_LE(shared.positions.size(), mesh->VertexCount());
             const bool rounded = mesh->Name() == "Sphere" || mesh->Name() == "Capsule";
-            if (rounded && provoking == 0) {
+            if (rounded) {
                 EXPECT_LT(shared.positions.size() * 2, mesh->VertexCount());
             }
         }

@@ -66,6 +66,17 @@ ColliderEntry* WorldState::EntryOf(const Collider* collider) const {
     return collider ? Find(collider->Id()) : nullptr;
 }
 
+void WorldState::SyncBullet(ColliderEntry& collider) {
+    ColliderStep& step = StepOf(collider);
+    if (!step.bulletStale)
+        return;
+    step.bulletStale = false;
+    collider.object->setWorldTransform(ToBullet(step.position, step.rotation));
+    auto& sphere = static_cast<btSphereShape&>(*collider.bulletShape);
+    if (sphere.getRadius() != step.radius)
+        sphere.setUnscaledRadius(step.radius);
+}
+
 BodyEntry* WorldState::EntryOf(const Rigidbody* body) const {
     return body ? Find(body->Id()) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/detail/BodyEntry.h"
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/ColliderEntry.h"
+#include "engine/physics/detail/ColliderStep.h"
 #include "engine/physics/detail/EntryTable.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PairCache.h"
@@ -67,6 +68,15 @@ struct WorldState {
     /// The record of a collider or body that is in this world, else nullptr.
     ColliderEntry* EntryOf(const Collider* collider) const;
     BodyEntry* EntryOf(const Rigidbody* body) const;
+    ColliderStep& StepOf(const ColliderEntry& collider) { return colliders.StepAt(collider.index); }
+    const ColliderStep& StepOf(const ColliderEntry& collider) const {
+        return colliders.StepAt(collider.index);
+    }
+    const ColliderShape& WorldShape(const ColliderEntry& collider) const {
+        return collider.WorldShape(StepOf(collider));
+    }
+    /// Writes a lazy collider's placement and radius into its Bullet object, for a reader.
+    void SyncBullet(ColliderEntry& collider);
 
     const std::uint32_t serial;
     LayerMatrix layers;
@@ -83,7 +93,7 @@ struct WorldState {
     Record groundRecord;
     bool groundEnabled = true;
     Vector3 gravity{0, -9.81f, 0};
-    EntryTable<ColliderEntry> colliders;
+    EntryTable<ColliderEntry, ColliderStep> colliders;
     EntryTable<BodyEntry> bodies;
     std::uint64_t nextSerial = 1;
     /// Counts moves and collision passes, so that a pass can tell what moved since the last.

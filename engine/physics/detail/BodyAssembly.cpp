@@ -214,7 +214,7 @@ void BodyAssembly::Detach(ColliderEntry& entry) {
         return;
     step.placed = false;
     if (entry.object) {
-        state_.world->removeCollisionObject(entry.object.get());
+        state_.RemoveFromWorld(*entry.object, entry.record);
         if (!entry.trigger)
             WakeBodiesAround(*entry.object); // what rested on it falls
         entry.object.reset();

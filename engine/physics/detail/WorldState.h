@@ -57,8 +57,11 @@ struct WorldState {
     WorldState& operator=(const WorldState&) = delete;
 
     /// Puts a Bullet object in the world with its layers on its broadphase proxy: the group
-    /// is the layers it holds, the mask every layer those meet.
+    /// is the layers it holds, the mask every layer those meet. A trigger's object gets its
+    /// proxy alone and never joins Bullet's list of objects.
     void AddToWorld(btCollisionObject& object, const Record& record);
+    /// Takes out what `AddToWorld(btCollisionObject&, ...)` put in; `record` as it was then.
+    void RemoveFromWorld(btCollisionObject& object, const Record& record);
     void AddToWorld(btRigidBody& rigid, const Record& record);
 
     ColliderEntry* Find(ColliderId id) const {

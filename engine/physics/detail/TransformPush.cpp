@@ -27,8 +27,10 @@ void TransformPush::PushPlacements(bool forStep) {
     for (const auto& body : state_.bodies)
         PushBody(*body, forStep);
     // The steps are walked in order; the objects they name live apart in memory, so each is
-    // asked for a few ahead of its turn.
-    constexpr std::size_t ObjectsAhead = 4;
+    // asked for well ahead of its turn, and its parent (whose world placement an arrow's
+    // trigger shares) once the object itself has arrived.
+    constexpr std::size_t ObjectsAhead = 8;
+    constexpr std::size_t ParentsAhead = 4;
     const std::size_t count = state_.colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + ObjectsAhead < count) {
@@ -36,6 +38,10 @@ void TransformPush::PushPlacements(bool forStep) {
             PrefetchObject(*ahead.owner);
             __builtin_prefetch(ahead.entry);
         }
+        if (i + ParentsAhead < count)
+            if (const SceneObject* parent =
+                    state_.colliders.StepAt(i + ParentsAhead).owner->Parent())
+                PrefetchObject(*parent);
         PushCollider(state_.colliders.StepAt(i));
     }
 }

@@ -39,7 +39,7 @@ struct alignas(64) ColliderEntry {
     std::size_t index = 0;    // in the world's packed list of colliders
     std::uint32_t slot = 0;   // what its id names
     int childIndex = -1;
-    ColliderShape shape; // at the origin, sized for its step's `scale`
+    ColliderShape shape; // at the origin, sized for its step's `scale` (a lazy one's: `radius`)
     // Its shape in the world, worked out again only after it moved.
     mutable ColliderShape worldShape;
     std::unique_ptr<btCollisionShape> bulletShape;
@@ -52,7 +52,9 @@ struct alignas(64) ColliderEntry {
         if (!worldShapeStale)
             return worldShape;
         if (object && step.lazy) {
-            worldShape = shape.Placed(step.position, step.rotation);
+            // Its radius is kept in the step alone while it grows.
+            worldShape = ColliderShape::Sphere(Vector3::Zero(), step.radius)
+                             .Placed(step.position, step.rotation);
         } else {
             const btCollisionObject& holder = object ? *object : *body->rigid;
             const btTransform& transform = holder.getWorldTransform();

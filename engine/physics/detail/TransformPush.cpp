@@ -168,14 +168,14 @@ void TransformPush::PushCollider(ColliderStep& step) {
 
 void TransformPush::Resize(ColliderEntry& entry, ColliderStep& step, Vector3 scale) {
     step.scale = scale;
-    entry.shape = entry.collider->ShapeAtOrigin(scale);
     if (step.lazy) {
         // Arrows grow in over their first steps: no new shape for each, and the one they
         // have takes the radius only when something reads it.
-        step.radius = entry.shape.Radius();
+        step.radius = entry.collider->ShapeAtOrigin(scale).Radius();
         step.bulletStale = true;
         return;
     }
+    entry.shape = entry.collider->ShapeAtOrigin(scale);
     if (entry.shape.GetKind() == ColliderShape::Kind::Sphere &&
         entry.bulletShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         static_cast<btSphereShape&>(*entry.bulletShape).setUnscaledRadius(entry.shape.Radius());

@@ -3,25 +3,17 @@
 #include "ads/JsonLinesAnalyticsSink.h"
 #include "app/BalanceRun.h"
 #include "app/Bot.h"
-#include "app/GameLoop.h"
-#include "app/Window.h"
-#include "app/audio/OpenAlAudioDevice.h"
-#include "app/haptics/GamepadRumbleHapticsDevice.h"
-#include "app/render/GlRenderer.h"
-#include "app/render/PngFile.h"
+#include "app/GameStart.h"
+#include "app/WindowModule.h"
+#include "app/WindowPlay.h"
 #include "content/GameScenes.h"
-#include "engine/ads/SimulatedAdNetwork.h"
-#include "engine/ads/SimulatedAdView.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/ui/Screen.h"
 #include "presentation/DisplayOptions.h"
-
-#include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
@@ -45,31 +37,13 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "bowline: %s\n", line.c_str());
 }
 
-// The game's ads go through the simulated network; without ads the player refuses the
-// consent they need, so that no ad is ever loaded.
-void SetUpAds(engine::Runtime& runtime, const LaunchOptions& options) {
-    if (!options.noAds)
-        return;
-    engine::SimulatedAdSettings settings;
-    settings.consentRequired = true;
-    settings.consentRefused = true;
-    runtime.SetAdNetwork(std::make_unique<engine::SimulatedAdNetwork>(settings));
-}
-
-void StartGame(engine::Runtime& runtime, const LaunchOptions& options,
-               const content::GameContent& game) {
-    SetUpAds(runtime, options);
-    content::RegisterGameScenes(runtime.Scenes(), game);
-    content::StartGame(runtime.Scenes());
-}
-
 int RunHeadless(engine::Runtime& runtime, const LaunchOptions& options,
                 const content::GameContent& game) {
     // Stopping with Ctrl+C ends the loop, so the runtime shuts its scenes down as usual.
     interrupted = 0;
     auto previousInt = std::signal(SIGINT, NoteInterrupt);
     auto previousTerm = std::signal(SIGTERM, NoteInterrupt);
-    StartGame(runtime, options, game);
+    GameStart::Run(runtime, options, game);
     std::optional<Bot> bot;
     if (options.bot)
         bot.emplace(runtime, options.botSkill, options.seed.value_or(0));
@@ -82,60 +56,6 @@ int RunHeadless(engine::Runtime& runtime, const LaunchOptions& options,
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
-    return Program::Done;
-}
-
-int RunInWindow(engine::Runtime& runtime, const LaunchOptions& options,
-                const content::GameContent& game) {
-    Window::OpenResult opened =
-        Window::Open({options.width, options.height, options.fullscreen, "Bowline"});
-    if (!opened.window) {
-        if (opened.noDisplay)
-            Say("there is no display to open the window on (" + opened.error +
-                "); use --headless to run without one");
-        else
-            Say(opened.error);
-        return Program::Failed;
-    }
-    std::string error;
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(error);
-    if (!renderer) {
-        Say("the picture cannot be drawn: " + error);
-        return Program::Failed;
-    }
-    if (!options.mute) {
-        std::string why;
-        if (auto device = engine::OpenAlAudioDevice::Open(why))
-            runtime.SetAudioDevice(std::move(device));
-        else
-            Say("playing without sound: " + why);
-    }
-    runtime.SetHapticsDevice(std::make_unique<engine::GamepadRumbleHapticsDevice>());
-    // The game's own start-up may choose otherwise; until then, 60 frames a second, no vsync.
-    runtime.GetTime().SetTargetFrameRate(60);
-    runtime.GetTime().SetVSyncCount(0);
-
-    GameLoop loop(runtime, *opened.window, *renderer);
-    StartGame(runtime, options, game);
-    // The simulated ads need a picture in the window; headless play has no one to see them.
-    engine::CreateObject("Simulated Ads")->AddComponent<engine::SimulatedAdView>();
-    if (options.bot) {
-        Bot bot(runtime, options.botSkill, options.seed.value_or(0));
-        while (!options.frames || loop.FramesRun() < *options.frames) {
-            if (!loop.RunFrame())
-                break;
-            bot.AfterFrame();
-        }
-    } else {
-        loop.Run(options.frames);
-    }
-    if (options.screenshot) {
-        const FrameImage image = loop.Capture();
-        if (!PngFile::Write(*options.screenshot, image, error)) {
-            Say(error);
-            return Program::Failed;
-        }
-    }
     return Program::Done;
 }
 
@@ -163,6 +83,25 @@ int Program::Run(const LaunchOptions& options) {
     // A balance run starts from a fresh save that is thrown away, unless it is given one.
     if (options.balanceLevels && !options.saveDir)
         return BalanceRun::Run(std::make_unique<engine::MemoryPreferenceStore>(), options, game);
+
+    // The window's part of the program is loaded before the save is touched: without it
+    // nothing can be played, and the save stays as it was.
+    WindowPlay::Entry playInWindow = nullptr;
+    if (!options.headless && !options.balanceLevels) {
+        std::string error;
+        const std::filesystem::path module = WindowModule::BesideProgram(error);
+        if (module.empty()) {
+            Say(error);
+            return Failed;
+        }
+        const WindowModule::LoadResult loaded = WindowModule::Load(module);
+        if (!loaded.play) {
+            Say(loaded.error);
+            return Failed;
+        }
+        playInWindow = loaded.play;
+    }
+
     const std::filesystem::path saveFile =
         options.saveDir ? engine::SqlitePreferenceStore::SaveFileIn(*options.saveDir)
                         : engine::SqlitePreferenceStore::DefaultSaveFile();
@@ -184,15 +123,8 @@ int Program::Run(const LaunchOptions& options) {
         runtime.SetPreferences(std::move(save.store));
         return RunHeadless(runtime, options, game);
     }
-    int result = Failed;
-    {
-        engine::Runtime runtime;
-        runtime.SetPreferences(std::move(save.store));
-        result = RunInWindow(runtime, options, game);
-    }
-    // Everything that used SDL (the window, the controller) is gone with the runtime.
-    SDL_Quit();
-    return result;
+    std::unique_ptr<engine::PreferenceStore> store = std::move(save.store);
+    return playInWindow(&store, &options, &game);
 }
 
 } // namespace app

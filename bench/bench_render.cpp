@@ -3,6 +3,7 @@
 // with LIBGL_ALWAYS_SOFTWARE=1 it measures Mesa's software renderer).
 #include "app/Window.h"
 #include "app/render/GlRenderer.h"
+#include "app/render/PngFile.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -25,6 +26,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -232,7 +235,21 @@ double ProcessSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void RenderFrame(benchmark::State& state, Parts parts) {
+/// With BOWLINE_BENCH_FRAME set to a folder, the frame after the warm-up (the same every run)
+/// is drawn again and written there as NAME.png, so that a change to the drawing can be
+/// compared picture to picture.
+void SaveFrame(const char* name, app::GlRenderer& renderer, double gameTime) {
+    const char* folder = std::getenv("BOWLINE_BENCH_FRAME");
+    if (!folder || !*folder)
+        return;
+    renderer.Render(Width, Height, gameTime);
+    const std::string file = std::string(folder) + "/" + name + ".png";
+    std::string error;
+    if (!app::PngFile::Write(file, renderer.ReadFrame(Width, Height), error))
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+}
+
+void RenderFrame(benchmark::State& state, Parts parts, const char* name) {
     app::Window::OpenResult opened = app::Window::Open({Width, Height, false, "Bowline bench"});
     if (!opened.window) {
         state.SkipWithError(("needs a display (run under xvfb-run): " + opened.error).c_str());
@@ -251,6 +268,8 @@ void RenderFrame(benchmark::State& state, Parts parts) {
     {
         engine::Runtime runtime;
         engine::Text* counter = nullptr;
+        // The sparks draw from the shared generator: the same sparks in every run.
+        engine::Random::Shared().Seed(engine::Random::DefaultSeed);
         BuildScene(parts, counter);
         // Where the time goes: the game's own frame, handing the frame to GL, and waiting for
         // the rasteriser (for the software renderer, its threads drawing the pixels).
@@ -268,6 +287,7 @@ void RenderFrame(benchmark::State& state, Parts parts) {
             opened.window->Present();
         }
         glFinish();
+        SaveFrame(name, *renderer, runtime.GetTime().GameTime());
         drawing = waiting = {};
         const double cpuStarted = ProcessSeconds();
         const auto started = Clock::now();
@@ -295,6 +315,8 @@ void RenderFrame(benchmark::State& state, Parts parts) {
         const auto& stats = renderer->LastStats();
         state.counters["draws"] = stats.scene.drawCalls + stats.uiDrawCalls;
         state.counters["meshes"] = stats.scene.meshInstances;
+        state.counters["mesh_vertices"] = stats.scene.meshVertices;
+        state.counters["outside_view"] = stats.scene.outsideView;
         state.counters["streamed"] = stats.scene.streamVertices;
         state.SetLabel(app::GlRenderer::DriverName());
         runtime.SetRenderer({});
@@ -302,23 +324,28 @@ void RenderFrame(benchmark::State& state, Parts parts) {
     renderer.reset();
 }
 
-BENCHMARK_CAPTURE(RenderFrame, everything, Parts{})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RenderFrame, everything_at_half_scale, Parts{true, true, true, true, 0.5f})
+BENCHMARK_CAPTURE(RenderFrame, everything, Parts{}, "everything")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RenderFrame, background_only, Parts{false, false, false, false, 1.0f})
+BENCHMARK_CAPTURE(RenderFrame, everything_at_half_scale, Parts{true, true, true, true, 0.5f},
+                  "everything_at_half_scale")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RenderFrame, figures_only, Parts{true, false, false, false, 1.0f})
+BENCHMARK_CAPTURE(RenderFrame, background_only, Parts{false, false, false, false, 1.0f},
+                  "background_only")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RenderFrame, arrows_only, Parts{false, true, false, false, 1.0f})
+BENCHMARK_CAPTURE(RenderFrame, figures_only, Parts{true, false, false, false, 1.0f}, "figures_only")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RenderFrame, particles_only, Parts{false, false, true, false, 1.0f})
+BENCHMARK_CAPTURE(RenderFrame, arrows_only, Parts{false, true, false, false, 1.0f}, "arrows_only")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RenderFrame, ui_only, Parts{false, false, false, true, 1.0f})
+BENCHMARK_CAPTURE(RenderFrame, particles_only, Parts{false, false, true, false, 1.0f},
+                  "particles_only")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(RenderFrame, ui_only, Parts{false, false, false, true, 1.0f}, "ui_only")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -55,6 +55,27 @@ void EngineFloatTweens(benchmark::State& state) {
 }
 BENCHMARK(EngineFloatTweens)->Unit(benchmark::kMicrosecond);
 
+// Ours on floats written in place: no getter or setter between the tween and the value.
+void EngineFloatTweensInPlace(benchmark::State& state) {
+    engine::Runtime runtime;
+    std::vector<float> values(TweenCount, 0.0f);
+    for (int i = 0; i < TweenCount; ++i)
+        engine::Tweens::To(values[static_cast<std::size_t>(i)], 1.0f + static_cast<float>(i),
+                           TweenSeconds)
+            .SetEase(engine::Ease::OutQuad);
+    engine::TweenManager& tweens = runtime.Tweens();
+    tweens.Advance(engine::TweenUpdate::GameTime, FrameSeconds); // every tween has started
+    for (auto _ : state) {
+        tweens.Advance(engine::TweenUpdate::GameTime, FrameSeconds);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    if (tweens.ActiveCount() != TweenCount)
+        state.SkipWithError("tweens ended during the run");
+    ReportPerTween(state);
+}
+BENCHMARK(EngineFloatTweensInPlace)->Unit(benchmark::kMicrosecond);
+
 // Tweeny, writing the value each step returns into the same kind of float.
 void TweenyReturnedValue(benchmark::State& state) {
     std::vector<float> values(TweenCount, 0.0f);

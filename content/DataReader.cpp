@@ -95,6 +95,31 @@ std::string QuotedToken(const std::string& message) {
     return message.substr(open + 1, close - open - 1);
 }
 
+// Parses the text that the plain parse refused, following the path, and throws the DataError
+// that says where and why.
+[[noreturn]] void Refuse(std::string_view text, const std::string& name) {
+    PathTracker path;
+    try {
+        const auto parsed = nlohmann::ordered_json::parse(
+            text.begin(), text.end(),
+            [&path](int, nlohmann::json::parse_event_t event, nlohmann::ordered_json& parsed) {
+                return path.Note(event, parsed);
+            });
+    } catch (const nlohmann::json::parse_error& error) {
+        // The library's message carries the line and column.
+        throw DataError(name + ": is not valid JSON: " + error.what());
+    } catch (const nlohmann::json::out_of_range& error) {
+        const std::string where = path.Where();
+        const std::string number = QuotedToken(error.what());
+        throw DataError(name + (where.empty() ? "" : ": " + where) + ": the number " +
+                        (number.empty() ? "" : number + " ") + "is too large to be read");
+    } catch (const nlohmann::json::exception& error) {
+        throw DataError(name + ": is not valid JSON: " + error.what());
+    }
+    // Both parses read the same text the same way.
+    throw DataError(name + ": is not valid JSON");
+}
+
 } // namespace
 
 DataReader DataReader::Load(const std::filesystem::path& file) {
@@ -114,23 +139,12 @@ DataReader DataReader::Load(const std::filesystem::path& file) {
 DataReader DataReader::Parse(std::string_view text, std::string fileName) {
     auto source = std::make_shared<Source>();
     source->name = std::move(fileName);
-    PathTracker path;
+    // The plain parse is the quick one; a file it refuses is parsed again, following the path,
+    // so that the message can name the field.
     try {
-        source->root = nlohmann::ordered_json::parse(
-            text.begin(), text.end(),
-            [&path](int, nlohmann::json::parse_event_t event, nlohmann::ordered_json& parsed) {
-                return path.Note(event, parsed);
-            });
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library's message carries the line and column.
-        throw DataError(source->name + ": is not valid JSON: " + error.what());
-    } catch (const nlohmann::json::out_of_range& error) {
-        const std::string where = path.Where();
-        const std::string number = QuotedToken(error.what());
-        throw DataError(source->name + (where.empty() ? "" : ": " + where) + ": the number " +
-                        (number.empty() ? "" : number + " ") + "is too large to be read");
-    } catch (const nlohmann::json::exception& error) {
-        throw DataError(source->name + ": is not valid JSON: " + error.what());
+        source->root = nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception&) {
+        Refuse(text, source->name);
     }
     const auto* root = &source->root;
     return DataReader(std::move(source), root, "");
@@ -175,23 +189,24 @@ int DataReader::Int() const {
 }
 
 int DataReader::Int(int min, int max) const {
-    const std::string range =
-        "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    const auto outOfRange = [&] {
+        Fail("a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    };
     if (!value_->is_number_integer())
-        Fail(range);
+        outOfRange();
     // Read as a signed number, a whole number above the largest signed one would wrap round
     // into the range.
     if (value_->is_number_unsigned()) {
         const auto number = value_->get<unsigned long long>();
         if (max < 0 || number > static_cast<unsigned long long>(max))
-            Fail(range);
+            outOfRange();
         if (min > 0 && number < static_cast<unsigned long long>(min))
-            Fail(range);
+            outOfRange();
         return static_cast<int>(number);
     }
     const auto number = value_->get<long long>();
     if (number < min || number > max)
-        Fail(range);
+        outOfRange();
     return static_cast<int>(number);
 }
 
@@ -231,15 +246,15 @@ std::string DataReader::Name() const {
 }
 
 int DataReader::Choice(const std::vector<std::string_view>& names) const {
+    if (value_->is_string()) {
+        const std::string& text = value_->get_ref<const std::string&>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == text)
+                return static_cast<int>(i);
+    }
     std::string expected = "one of";
     for (std::size_t i = 0; i < names.size(); ++i)
         expected += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";
-    if (!value_->is_string())
-        Fail(expected);
-    const auto text = value_->get<std::string>();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == text)
-            return static_cast<int>(i);
     Fail(expected);
 }
 

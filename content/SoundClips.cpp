@@ -250,21 +250,22 @@ Samples Music() {
 
 using Clips = std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>>;
 
-Clips Synthesise() {
+// Each effect is made when it is first to be heard: a run without sound makes none of them.
+Clips OnDemand() {
     Clips clips;
-    const auto add = [&clips](const char* name, const Samples& samples) {
-        clips[name] = MakeClip(name, Rate, samples);
+    const auto add = [&clips](const char* name, Samples (*make)()) {
+        clips[name] = MakeClipOnDemand(name, Rate, make);
     };
-    add("bow_stretch", BowStretch());
-    add("bow_release", BowRelease());
-    add("arrow_hit", ArrowHit());
-    add("arrow_fly", ArrowFly());
-    add("bomb_blast", BombBlast());
-    add("lightning_crack", LightningCrack());
-    add("fire_burst", FireBurst());
-    add("rain_salvo", RainSalvo());
-    add("turret_shot", TurretShot());
-    add("saw_whirr", SawWhirr());
+    add("bow_stretch", BowStretch);
+    add("bow_release", BowRelease);
+    add("arrow_hit", ArrowHit);
+    add("arrow_fly", ArrowFly);
+    add("bomb_blast", BombBlast);
+    add("lightning_crack", LightningCrack);
+    add("fire_burst", FireBurst);
+    add("rain_salvo", RainSalvo);
+    add("turret_shot", TurretShot);
+    add("saw_whirr", SawWhirr);
     return clips;
 }
 
@@ -275,9 +276,21 @@ std::shared_ptr<const engine::AudioClip> MakeMusicLoop() {
 }
 
 Clips MakeSoundClips() {
-    // Clips are immutable; making them is a good part of the game's start-up.
-    static const Clips clips = Synthesise();
+    // Clips are immutable, so every caller shares the same ones.
+    static const Clips clips = OnDemand();
     return clips;
+}
+
+Clips SynthesiseSoundClips() {
+    Clips clips = OnDemand();
+    for (const auto& entry : clips)
+        entry.second->MakeSamples();
+    return clips;
+}
+
+void MakeSoundClipSamples() {
+    for (const auto& entry : MakeSoundClips())
+        entry.second->MakeSamples();
 }
 
 } // namespace content

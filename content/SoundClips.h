@@ -15,8 +15,15 @@ namespace content {
 /// elemental strikes "bomb_blast" (a deep boom), "lightning_crack" (a sharp electric crack)
 /// and "fire_burst" (a short roar of flame), and the field skills' "rain_salvo" (a rush of
 /// many arrows), "turret_shot" (a small bow's snap) and "saw_whirr" (a blade spinning up).
-/// They are made once in a run, on the first call; every call hands out the same clips.
+/// Every call hands out the same clips; each one's samples are synthesised the first time
+/// they are needed (a device that plays nothing never needs them).
 std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> MakeSoundClips();
+/// Synthesises the samples of all of `MakeSoundClips` now, where the sounds will be heard, so
+/// that no first play waits for its clip.
+void MakeSoundClipSamples();
+/// A fresh set of the same clips, every sample synthesised on the spot (what making the
+/// sounds costs, measured).
+std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> SynthesiseSoundClips();
 
 /// Samples per second of the made clips.
 inline constexpr int SoundSampleRate = 44100;

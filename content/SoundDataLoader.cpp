@@ -39,8 +39,9 @@ LoadSoundData(const DataReader& data, const SoundClipsByName& clips) {
         sound.audioName = entry["audioName"].String();
         const DataReader clipField = entry["clip"];
         sound.clip = named.Find(clipField);
-        // A clip without samples would play as silence without a word.
-        if (sound.clip->SampleCount() == 0)
+        // A clip without samples would play as silence without a word. One made on demand is
+        // judged when it is made; making it here would cost every run without sound.
+        if (sound.clip->SamplesMade() && sound.clip->SampleCount() == 0)
             clipField.Complain("the sound clip \"" + clipField.String() + "\" has no samples");
         sound.volume = entry["volume"].Float(0, 1);
         sound.minPitch = entry["minPitch"].Float(LowestPitch, HighestPitch);

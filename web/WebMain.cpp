@@ -9,6 +9,7 @@
 #include "app/audio/OpenAlAudioDevice.h"
 #include "app/render/GlRenderer.h"
 #include "content/GameScenes.h"
+#include "content/SoundClips.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/ads/SimulatedAdView.h"
 #include "engine/math/Random.h"
@@ -183,10 +184,13 @@ int main(int argc, char** argv) {
     if (!options.mute) {
         // The browser keeps the sound suspended until the first touch, then lets it play.
         std::string why;
-        if (auto device = engine::OpenAlAudioDevice::Open(why))
+        if (auto device = engine::OpenAlAudioDevice::Open(why)) {
             game->runtime.SetAudioDevice(std::move(device));
-        else
+            // The sounds will be heard: made now, no first shot waits for its sound.
+            content::MakeSoundClipSamples();
+        } else {
             std::fprintf(stderr, "bowline: playing without sound: %s\n", why.c_str());
+        }
     }
     if (options.noAds) {
         engine::SimulatedAdSettings settings;

@@ -1,5 +1,7 @@
 #include "app/render/MeshCache.h"
 
+#include "app/render/SharedCorners.h"
+
 #include <vector>
 
 namespace app {
@@ -30,6 +32,21 @@ MeshCache::Uploaded MeshCache::Create() {
 void MeshCache::Fill(Uploaded& target, std::span<const engine::Vector3> positions,
                      std::span<const engine::Vector3> normals,
                      std::span<const std::uint32_t> indices, bool dynamic) {
+    const bool faceted = IsFaceted(normals, indices);
+    if (faceted) {
+        // Lit once a corner from the provoking one: corners shared by faces are shaded once.
+        const SharedCorners shared =
+            SharedCorners::Of(positions, normals, indices, ProvokingCorner);
+        Upload(target, shared.positions, shared.normals, shared.indices, dynamic);
+    } else {
+        Upload(target, positions, normals, indices, dynamic);
+    }
+    target.faceted = faceted;
+}
+
+void MeshCache::Upload(Uploaded& target, std::span<const engine::Vector3> positions,
+                       std::span<const engine::Vector3> normals,
+                       std::span<const std::uint32_t> indices, bool dynamic) {
     std::vector<float> interleaved;
     interleaved.reserve(positions.size() * 6);
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -47,7 +64,7 @@ void MeshCache::Fill(Uploaded& target, std::span<const engine::Vector3> position
                  usage);
     glBindVertexArray(0);
     target.indexCount = static_cast<GLsizei>(indices.size());
-    target.faceted = IsFaceted(normals, indices);
+    target.vertexCount = static_cast<GLsizei>(positions.size());
 }
 
 bool MeshCache::IsFaceted(std::span<const engine::Vector3> normals,

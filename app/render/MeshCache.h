@@ -15,7 +15,8 @@ namespace app {
 /// (attributes 0 and 1) and its triangle indices. Uploaded when first drawn and again when
 /// the mesh's version changes; a copy goes once its mesh is freed. Lives on one GL context.
 /// A faceted copy (every triangle's corners carry one normal, as the low-poly builders make
-/// them) can be lit once a corner instead of once a pixel with the same result.
+/// them) can be lit once a corner instead of once a pixel with the same result, and its faces
+/// share their corners' vertices.
 class MeshCache {
 public:
     struct Uploaded {
@@ -23,8 +24,16 @@ public:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        GLsizei vertexCount = 0;
+        /// Drawn by the program that lights each triangle from its provoking corner.
         bool faceted = false;
     };
+
+    /// The corner of a triangle whose values its flat outputs take when a faceted copy is
+    /// drawn: the last, as GL has it unless told otherwise (and OpenGL ES always). With the
+    /// first the corners would share better, but the software driver then sets up clockwise
+    /// triangles from their corners in another order, and depths round differently.
+    static constexpr int ProvokingCorner = 2;
 
     MeshCache() = default;
     ~MeshCache();
@@ -40,7 +49,7 @@ public:
     /// Makes a vertex array for positions and normals, the arrays' layout every mesh draw uses.
     static Uploaded Create();
     /// Puts positions, normals and indices into an uploaded mesh (`dynamic` for every-frame
-    /// changes).
+    /// changes); a faceted one goes up with its corners shared (see SharedCorners).
     static void Fill(Uploaded& target, std::span<const engine::Vector3> positions,
                      std::span<const engine::Vector3> normals,
                      std::span<const std::uint32_t> indices, bool dynamic);
@@ -51,6 +60,10 @@ public:
                           std::span<const std::uint32_t> indices);
 
 private:
+    static void Upload(Uploaded& target, std::span<const engine::Vector3> positions,
+                       std::span<const engine::Vector3> normals,
+                       std::span<const std::uint32_t> indices, bool dynamic);
+
     struct Entry {
         std::weak_ptr<const engine::Mesh> mesh;
         Uploaded uploaded;

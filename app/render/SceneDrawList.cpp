@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace app {
@@ -82,19 +83,55 @@ const Material* SceneDrawList::FindBackground(const engine::RenderRegistry& regi
 }
 
 void SceneDrawList::Gather(const engine::RenderRegistry& registry, const SceneView& view) {
-    GatherOpaque(registry);
+    outsideView_ = 0;
+    // Now and then the bounds of meshes that are gone are let go.
+    if (++gathers_ % 600 == 0)
+        std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
+    GatherOpaque(registry, view);
     GatherSeeThrough(registry, view);
 }
 
-void SceneDrawList::GatherOpaque(const engine::RenderRegistry& registry) {
+const engine::Mesh::Bounds&
+SceneDrawList::BoundsOf(const std::shared_ptr<const engine::Mesh>& mesh) {
+    Bounds& entry = bounds_[mesh.get()];
+    // A new mesh at a freed one's address, or the same mesh changed, is measured again.
+    if (entry.mesh.lock() != mesh || entry.version != mesh->Version()) {
+        entry.mesh = mesh;
+        entry.version = mesh->Version();
+        entry.box = mesh->GetBounds();
+    }
+    return entry.box;
+}
+
+bool SceneDrawList::Shows(const MeshDraw& draw, const SceneView& view) {
+    if (draw.deformedBy)
+        return true;
+    const engine::Mesh::Bounds& box = BoundsOf(draw.mesh);
+    if (view.MayShow(draw.model, box.min, box.max))
+        return true;
+    ++outsideView_;
+    return false;
+}
+
+bool SceneDrawList::Shows(Vector3 min, Vector3 max, float reach, const SceneView& view) {
+    const Vector3 grow{reach, reach, reach};
+    if (view.MayShow(min - grow, max + grow))
+        return true;
+    ++outsideView_;
+    return false;
+}
+
+void SceneDrawList::GatherOpaque(const engine::RenderRegistry& registry, const SceneView& view) {
     gatheredOpaque_.clear();
     for (engine::MeshRenderer* renderer : registry.All<engine::MeshRenderer>()) {
         const auto& material = renderer->GetMaterial();
         if ((material && IsGradient(*material)) || IsSeeThrough(material) ||
             !HasTriangles(renderer->GetMesh()))
             continue;
-        gatheredOpaque_.push_back(
-            Place(*renderer, renderer->GetMesh(), QueueOf(material, Material::OpaqueQueue)));
+        MeshDraw draw =
+            Place(*renderer, renderer->GetMesh(), QueueOf(material, Material::OpaqueQueue));
+        if (Shows(draw, view))
+            gatheredOpaque_.push_back(std::move(draw));
     }
     for (engine::SkinnedMeshRenderer* renderer : registry.All<engine::SkinnedMeshRenderer>()) {
         const auto& material = renderer->GetMaterial();
@@ -103,7 +140,8 @@ void SceneDrawList::GatherOpaque(const engine::RenderRegistry& registry) {
         MeshDraw draw =
             Place(*renderer, renderer->GetMesh(), QueueOf(material, Material::OpaqueQueue));
         draw.deformedBy = Deformer(*renderer);
-        gatheredOpaque_.push_back(std::move(draw));
+        if (Shows(draw, view))
+            gatheredOpaque_.push_back(std::move(draw));
     }
 
     opaqueKeys_.clear();
@@ -145,7 +183,9 @@ void SceneDrawList::GatherSeeThrough(const engine::RenderRegistry& registry,
         if (!IsSeeThrough(material) || IsGradient(*material) || !HasTriangles(renderer->GetMesh()))
             continue;
         const int queue = QueueOf(material, transparent);
-        add(Place(*renderer, renderer->GetMesh(), queue), queue, 0, depthOf(*renderer));
+        MeshDraw draw = Place(*renderer, renderer->GetMesh(), queue);
+        if (Shows(draw, view))
+            add(std::move(draw), queue, 0, depthOf(*renderer));
     }
     for (engine::SkinnedMeshRenderer* renderer : registry.All<engine::SkinnedMeshRenderer>()) {
         const auto& material = renderer->GetMaterial();
@@ -154,7 +194,8 @@ void SceneDrawList::GatherSeeThrough(const engine::RenderRegistry& registry,
         const int queue = QueueOf(material, transparent);
         MeshDraw draw = Place(*renderer, renderer->GetMesh(), queue);
         draw.deformedBy = Deformer(*renderer);
-        add(std::move(draw), queue, 0, depthOf(*renderer));
+        if (Shows(draw, view))
+            add(std::move(draw), queue, 0, depthOf(*renderer));
     }
     for (const engine::LineRenderer* line : registry.All<engine::LineRenderer>()) {
         const std::vector<Vector3> points = line->WorldPositions();
@@ -162,14 +203,33 @@ void SceneDrawList::GatherSeeThrough(const engine::RenderRegistry& registry,
             continue;
         // A line is as far away as the middle of its points.
         Vector3 centre = Vector3::Zero();
-        for (const Vector3& point : points)
+        Vector3 min = points.front();
+        Vector3 max = points.front();
+        for (const Vector3& point : points) {
             centre += point;
+            min = Vector3::Min(min, point);
+            max = Vector3::Max(max, point);
+        }
         centre /= static_cast<float>(points.size());
-        add(line, QueueOf(line->GetMaterial(), transparent), 0, view.DepthOf(centre));
+        // A band reaches half its width from its points, a dot's square to its corners.
+        const float reach = std::fabs(line->Width()) * (line->Dotted() ? 0.7072f : 0.5f);
+        if (Shows(min, max, reach, view))
+            add(line, QueueOf(line->GetMaterial(), transparent), 0, view.DepthOf(centre));
     }
-    for (const engine::TrailRenderer* trail : registry.All<engine::TrailRenderer>())
-        if (!trail->Points().empty())
+    for (const engine::TrailRenderer* trail : registry.All<engine::TrailRenderer>()) {
+        const auto& points = trail->Points();
+        if (points.empty())
+            continue;
+        // The band may reach on to the object itself.
+        Vector3 min = trail->GetTransform().Position();
+        Vector3 max = min;
+        for (const engine::TrailRenderer::Point& point : points) {
+            min = Vector3::Min(min, point.position);
+            max = Vector3::Max(max, point.position);
+        }
+        if (Shows(min, max, std::fabs(trail->Width()) * 0.5f, view))
             add(trail, QueueOf(trail->GetMaterial(), transparent), 0, depthOf(*trail));
+    }
     for (const engine::ParticleSystem* system : registry.All<engine::ParticleSystem>())
         if (system->ParticleCount() > 0)
             add(system, QueueOf(system->GetMaterial(), transparent), 0, depthOf(*system));

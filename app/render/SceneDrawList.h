@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -29,7 +30,8 @@ namespace app {
 /// sprites), then farthest first. A mesh renderer whose material carries "_TopColor" and
 /// "_BottomColor" is the background and is not drawn as a mesh. Renderers with nothing to
 /// show (no mesh or no triangles, a line without points, an empty trail, no particles, a
-/// sprite without a picture) are left out.
+/// sprite without a picture) are left out, and so are meshes, lines and trails wholly outside
+/// the view.
 class SceneDrawList {
 public:
     /// One mesh at its place in the world.
@@ -58,6 +60,8 @@ public:
 
     /// Replaces the lists with what the live renderers show through `view`.
     void Gather(const engine::RenderRegistry& registry, const SceneView& view);
+    /// How many renderers the last Gather left out for lying outside the view.
+    std::size_t OutsideView() const { return outsideView_; }
 
     /// In drawing order; transient, like the renderers they point to.
     const std::vector<MeshDraw>& Opaque() const { return opaque_; }
@@ -78,8 +82,21 @@ private:
         std::uint32_t index;
     };
 
-    void GatherOpaque(const engine::RenderRegistry& registry);
+    struct Bounds {
+        std::weak_ptr<const engine::Mesh> mesh;
+        std::uint64_t version = 0;
+        engine::Mesh::Bounds box;
+    };
+
+    void GatherOpaque(const engine::RenderRegistry& registry, const SceneView& view);
     void GatherSeeThrough(const engine::RenderRegistry& registry, const SceneView& view);
+    /// False for a mesh wholly outside the view (counted); a deformed one is always drawn, as
+    /// its shapes may carry it past its modelled bounds.
+    bool Shows(const MeshDraw& draw, const SceneView& view);
+    /// The points' box grown by `reach` every way, against the view (counted when outside).
+    bool Shows(engine::Vector3 min, engine::Vector3 max, float reach, const SceneView& view);
+    /// The mesh's modelled bounds, worked out once a version.
+    const engine::Mesh::Bounds& BoundsOf(const std::shared_ptr<const engine::Mesh>& mesh);
 
     // Kept between frames so that gathering thousands of renderers allocates nothing.
     std::vector<MeshDraw> gatheredOpaque_;
@@ -88,6 +105,9 @@ private:
     std::vector<SeeThroughDraw> gatheredSeeThrough_;
     std::vector<SeeThroughKey> seeThroughKeys_;
     std::vector<SeeThroughDraw> seeThrough_;
+    std::unordered_map<const engine::Mesh*, Bounds> bounds_;
+    std::size_t gathers_ = 0;
+    std::size_t outsideView_ = 0;
 };
 
 } // namespace app

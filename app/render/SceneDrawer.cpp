@@ -47,14 +47,11 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Create(TextureCache& textures, std::st
         return nullptr;
 
     glGenVertexArrays(1, &drawer->emptyArray_);
-    glGenBuffers(1, &drawer->instanceBuffer_);
 
     glGenVertexArrays(1, &drawer->streamArray_);
-    glGenBuffers(1, &drawer->streamBuffer_);
-    glGenBuffers(1, &drawer->streamIndexBuffer_);
     glBindVertexArray(drawer->streamArray_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, drawer->streamIndexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, drawer->streamBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, drawer->streamIndices_.Name());
+    glBindBuffer(GL_ARRAY_BUFFER, drawer->streamVertices_.Name());
     constexpr GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -74,10 +71,7 @@ SceneDrawer::~SceneDrawer() {
     for (auto& [key, entry] : deformed_)
         MeshCache::Destroy(entry.uploaded);
     glDeleteVertexArrays(1, &emptyArray_);
-    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &streamArray_);
-    glDeleteBuffers(1, &streamBuffer_);
-    glDeleteBuffers(1, &streamIndexBuffer_);
 }
 
 bool SceneDrawer::DrawBackdrop(const std::shared_ptr<const engine::Material>& background,
@@ -102,6 +96,7 @@ void SceneDrawer::Draw(int width, int height, double gameTime) {
         SceneView::Of(*camera, static_cast<float>(width) / static_cast<float>(height));
     worldToClip_ = view.worldToClip;
     list_.Gather(registry, view);
+    stats_.outsideView = static_cast<int>(list_.OutsideView());
     instances_.clear();
     streamed_.Clear();
     commands_.clear();
@@ -155,9 +150,10 @@ void SceneDrawer::AddInstance(const Matrix4x4& placement, Color colour) {
     instances_.insert(instances_.end(), {colour.r, colour.g, colour.b, colour.a});
 }
 
-void SceneDrawer::BindInstances(GLuint vertexArray, std::size_t instance) {
+void SceneDrawer::BindInstances(GLuint vertexArray, const StreamBuffer& buffer,
+                                std::size_t instance) {
     glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
     const std::size_t base = instance * InstanceStride;
     auto attribute = [&](GLuint location, GLint size, std::size_t floatOffset) {
         glEnableVertexAttribArray(location);
@@ -259,9 +255,7 @@ void SceneDrawer::DrawOpaque() {
         opaqueMeshes_.push_back(Upload(draw));
         AddInstance(draw.model, draw.colour);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
+    opaqueInstances_.Fill(GL_ARRAY_BUFFER, instances_.data(), instances_.size() * sizeof(float));
 
     current_ = nullptr;
     glDisable(GL_BLEND);
@@ -274,11 +268,12 @@ void SceneDrawer::DrawOpaque() {
         // Seen through the camera, outward faces run clockwise; a mirroring scale turns them.
         glFrontFace(opaque[start].mirrored ? GL_CCW : GL_CW);
         UseLitShader(*opaqueMeshes_[start]);
-        BindInstances(opaqueMeshes_[start]->vertexArray, start);
+        BindInstances(opaqueMeshes_[start]->vertexArray, opaqueInstances_, start);
         glDrawElementsInstanced(GL_TRIANGLES, opaqueMeshes_[start]->indexCount, GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(end - start));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - start);
+        stats_.meshVertices += opaqueMeshes_[start]->vertexCount * static_cast<int>(end - start);
         start = end;
     }
 }
@@ -330,16 +325,12 @@ void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
 
     const std::vector<Vertex>& vertices = streamed_.Vertices();
     const std::vector<std::uint32_t>& indices = streamed_.Indices();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STREAM_DRAW);
+    seeThroughInstances_.Fill(GL_ARRAY_BUFFER, instances_.data(),
+                              instances_.size() * sizeof(float));
+    streamVertices_.Fill(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(Vertex));
     glBindVertexArray(streamArray_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    streamIndices_.Fill(GL_ELEMENT_ARRAY_BUFFER, indices.data(),
+                        indices.size() * sizeof(std::uint32_t));
     stats_.streamVertices = static_cast<int>(vertices.size());
 
     glEnable(GL_BLEND);
@@ -352,10 +343,11 @@ void SceneDrawer::DrawTransparent(const SceneView& view, double gameTime) {
             UseLitShader(*command.mesh);
             glEnable(GL_CULL_FACE);
             glFrontFace(command.mirrored ? GL_CCW : GL_CW);
-            BindInstances(command.mesh->vertexArray, command.instance);
+            BindInstances(command.mesh->vertexArray, seeThroughInstances_, command.instance);
             glDrawElementsInstanced(GL_TRIANGLES, command.mesh->indexCount, GL_UNSIGNED_INT,
                                     nullptr, 1);
             ++stats_.meshInstances;
+            stats_.meshVertices += command.mesh->vertexCount;
         } else {
             const StreamedGeometry::Batch& batch = streamed_.Batches()[command.batch];
             UseStreamShader(batch.shape);

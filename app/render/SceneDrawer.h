@@ -5,6 +5,7 @@
 #include "app/render/SceneDrawList.h"
 #include "app/render/SceneView.h"
 #include "app/render/ShaderProgram.h"
+#include "app/render/StreamBuffer.h"
 #include "app/render/StreamedGeometry.h"
 #include "app/render/TextureCache.h"
 #include "engine/core/Ref.h"
@@ -37,6 +38,10 @@ public:
     struct Stats {
         int drawCalls = 0;
         int meshInstances = 0;
+        /// Vertices of the meshes drawn, once an instance.
+        int meshVertices = 0;
+        /// Renderers left out for lying wholly outside the view.
+        int outsideView = 0;
         int streamVertices = 0;
         bool background = false;
     };
@@ -96,7 +101,7 @@ private:
     /// Adds one instance of a mesh placed by `model` (world to clip is worked out here, once
     /// per instance rather than once per vertex).
     void AddInstance(const engine::Matrix4x4& model, engine::Color colour);
-    void BindInstances(GLuint vertexArray, std::size_t instance);
+    void BindInstances(GLuint vertexArray, const StreamBuffer& buffer, std::size_t instance);
     /// The program that lights `mesh`, made current with the light when it is not already.
     void UseLitShader(const MeshCache::Uploaded& mesh);
     /// The program that draws a streamed batch of `shape`, made current when it is not.
@@ -113,10 +118,13 @@ private:
     std::unique_ptr<ShaderProgram> picture_;
     std::unique_ptr<ShaderProgram> gradient_;
     GLuint emptyArray_ = 0;
-    GLuint instanceBuffer_ = 0;
+    // The opaque and the see-through instances apart, so that the second upload of a frame
+    // never overwrites what the first one's draws read.
+    StreamBuffer opaqueInstances_;
+    StreamBuffer seeThroughInstances_;
     GLuint streamArray_ = 0;
-    GLuint streamBuffer_ = 0;
-    GLuint streamIndexBuffer_ = 0;
+    StreamBuffer streamVertices_;
+    StreamBuffer streamIndices_;
     // Kept between frames so that a busy frame allocates nothing.
     SceneDrawList list_;
     StreamedGeometry streamed_;

@@ -21,6 +21,13 @@ struct SceneView {
     /// `aspect` is the width / height drawn at.
     static SceneView Of(const engine::Camera& camera, float aspect);
 
+    /// False only when the box from `min` to `max`, placed in the world by `model`, lies
+    /// wholly beyond one side of the view (or before or past its depth range): nothing of what
+    /// is inside it can show, so it need not be handed to the driver at all.
+    bool MayShow(const engine::Matrix4x4& model, engine::Vector3 min, engine::Vector3 max) const;
+    /// The same for a box already in the world.
+    bool MayShow(engine::Vector3 min, engine::Vector3 max) const;
+
     /// World units in front of the camera along its forward; what back to front sorts by.
     float DepthOf(engine::Vector3 point) const {
         return engine::Vector3::Dot(point - position, forward);

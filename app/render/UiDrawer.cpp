@@ -160,9 +160,8 @@ std::unique_ptr<UiDrawer> UiDrawer::Create(TextureCache& textures, TextCache& te
     if (!drawer->plain_ || !drawer->picture_ || !drawer->radial_)
         return nullptr;
     glGenVertexArrays(1, &drawer->vertexArray_);
-    glGenBuffers(1, &drawer->vertexBuffer_);
     glBindVertexArray(drawer->vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, drawer->vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, drawer->vertexBuffer_.Name());
     constexpr GLsizei stride = sizeof(Vertex);
     auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
@@ -187,7 +186,6 @@ std::unique_ptr<UiDrawer> UiDrawer::Create(TextureCache& textures, TextCache& te
 
 UiDrawer::~UiDrawer() {
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
     glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -206,9 +204,7 @@ void UiDrawer::Draw(int width, int height) {
         return;
 
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    vertexBuffer_.Fill(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(Vertex));
     for (const auto* program : {plain_.get(), picture_.get(), radial_.get()}) {
         program->Use();
         glUniform2f(program->Uniform("screenSize"), static_cast<float>(width),

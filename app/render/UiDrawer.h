@@ -2,6 +2,7 @@
 
 #include "app/render/Gl.h"
 #include "app/render/ShaderProgram.h"
+#include "app/render/StreamBuffer.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/math/Color.h"
@@ -77,7 +78,7 @@ private:
     std::unique_ptr<ShaderProgram> picture_;
     std::unique_ptr<ShaderProgram> radial_;
     GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
+    StreamBuffer vertexBuffer_;
     GLuint whiteTexture_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Range> ranges_;

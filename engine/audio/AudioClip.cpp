@@ -49,7 +49,34 @@ std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int samp
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::OnDemand(std::string name, int sampleRate,
+                                                     Pcm16Maker make) {
+    if (!RateIsValid(name, sampleRate))
+        return nullptr;
+    if (!make) {
+        Log::Error("audio clip '" + name + "': there is nothing to make its samples");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(std::move(name), sampleRate, SampleFormat::Pcm16));
+    clip->make_ = std::move(make);
+    clip->made_.store(false, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::MakeSamplesNow() const {
+    std::call_once(making_, [this] {
+        pcm16_ = make_();
+        // What the maker holds is of no more use.
+        make_ = nullptr;
+        if (pcm16_.empty())
+            Log::Error("audio clip '" + name_ + "' was made without samples; it plays as silence");
+        made_.store(true, std::memory_order_release);
+    });
+}
+
 std::size_t AudioClip::SampleCount() const {
+    MakeSamples();
     return format_ == SampleFormat::Pcm16 ? pcm16_.size() : float_.size();
 }
 

@@ -245,4 +245,12 @@ std::shared_ptr<const AudioClip> MakeClip(std::string name, int sampleRate,
     return AudioClip::FromPcm16(std::move(name), sampleRate, ToPcm16(samples));
 }
 
+std::shared_ptr<const AudioClip> MakeClipOnDemand(std::string name, int sampleRate,
+                                                  std::function<Samples()> make) {
+    if (!make)
+        return AudioClip::OnDemand(std::move(name), sampleRate, nullptr);
+    return AudioClip::OnDemand(std::move(name), sampleRate,
+                               [make = std::move(make)] { return ToPcm16(make()); });
+}
+
 } // namespace engine::synth

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ void Normalize(Samples& samples, float peak = 1);
 std::vector<std::int16_t> ToPcm16(const Samples& samples);
 /// A 16-bit clip of the part (nullptr, with a logged error, for a bad rate).
 std::shared_ptr<const AudioClip> MakeClip(std::string name, int sampleRate, const Samples& samples);
+/// The same clip, with `make` run only when its samples are first needed.
+std::shared_ptr<const AudioClip> MakeClipOnDemand(std::string name, int sampleRate,
+                                                  std::function<Samples()> make);
 
 } // namespace synth
 } // namespace engine

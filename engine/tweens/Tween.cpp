@@ -126,7 +126,8 @@ void Tween::Play() {
 }
 
 bool Tween::IsActive() const {
-    return Record(*this) != nullptr;
+    const TweenManager* manager = TweenManager::Current();
+    return manager && manager->IsActive(*this);
 }
 
 bool Tween::IsPlaying() const {

@@ -18,8 +18,7 @@ void TweenManager::NoRuntime() {
 }
 
 Sequence TweenManager::AddSequence() {
-    TweenRecord record;
-    record.target = TweenTarget::Sequence;
+    TweenRecord record(TweenTarget::Sequence);
     record.ease = Ease::Linear;
     return Sequence(Add(std::move(record)));
 }

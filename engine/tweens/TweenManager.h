@@ -64,6 +64,8 @@ public:
     /// tween handle starts here.
     TweenRecord* Find(Tween tween) { return slots_.Find(tween); }
     const TweenRecord* Find(Tween tween) const { return slots_.Find(tween); }
+    /// Inline: game code asks it of its handles every frame.
+    bool IsActive(Tween tween) const { return slots_.IsActive(tween); }
     /// Also finds a tween whose OnComplete is running.
     const TweenRecord* FindLive(Tween tween) const { return slots_.FindLive(tween); }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine::Tweens {
@@ -25,10 +26,9 @@ float CheckedDuration(float duration) {
 }
 
 TweenRecord Describe(TweenTarget target, TweenShape shape, TweenValue to, float duration) {
-    TweenRecord record;
-    record.target = target;
+    TweenRecord record(target);
     record.shape = shape;
-    record.to = to;
+    record.SetTo(to);
     record.duration = CheckedDuration(duration);
     return record;
 }
@@ -44,7 +44,10 @@ Tween Custom(TweenTarget target, std::function<T()> getter, std::function<void(T
         return {};
     }
     TweenRecord record = Describe(target, TweenShape::Lerp, TweenValueCodec::Encode(to), duration);
-    record.setter = std::move(setter);
+    if constexpr (std::is_same_v<T, float>)
+        record.floats.set = std::move(setter);
+    else
+        record.setter = std::move(setter);
     return manager->Add(std::move(record), std::move(getter));
 }
 
@@ -52,7 +55,7 @@ Tween OnTransform(Transform& transform, TweenRecord record) {
     TweenManager* manager = TweenManager::Current(true);
     if (!manager)
         return {};
-    record.transform = Ref<Transform>(&transform);
+    record.others.transform = Ref<Transform>(&transform);
     Tween tween = manager->Add(std::move(record));
     tween.SetLink(transform.Owner(), TweenLink::EndOnDestroy);
     return tween;
@@ -67,7 +70,7 @@ Tween Hops(Transform& transform, TweenTarget target, Vector3 end, float jumpPowe
            float duration) {
     TweenRecord record = Describe(target, TweenShape::Jump, TweenValueCodec::Encode(end), duration);
     record.power = jumpPower;
-    record.count = std::max(numJumps, 1);
+    record.count = static_cast<std::uint16_t>(std::clamp(numJumps, 1, TweenRecord::MaxCount));
     return OnTransform(transform, std::move(record));
 }
 
@@ -75,7 +78,7 @@ Tween Punch(Transform& transform, TweenTarget target, Vector3 punch, float durat
             float elasticity) {
     TweenRecord record =
         Describe(target, TweenShape::Punch, TweenValueCodec::Encode(punch), duration);
-    record.count = std::max(vibrato, 0);
+    record.count = static_cast<std::uint16_t>(std::clamp(vibrato, 0, TweenRecord::MaxCount));
     record.power = math::Clamp01(elasticity);
     return OnTransform(transform, std::move(record));
 }
@@ -102,6 +105,16 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
     return Custom(TweenTarget::Color, std::move(getter), std::move(setter), to, duration);
 }
 
+Tween To(float& value, float to, float duration) {
+    TweenManager* manager = TweenManager::Current(true);
+    if (!manager)
+        return {};
+    TweenRecord record = Describe(TweenTarget::FloatVariable, TweenShape::Lerp,
+                                  TweenValueCodec::Encode(to), duration);
+    record.variable.value = &value;
+    return manager->Add(std::move(record));
+}
+
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {
     TweenManager* manager = TweenManager::Current(true);
     if (!manager)
@@ -112,8 +125,8 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
     }
     TweenRecord record =
         Describe(TweenTarget::Float, TweenShape::Lerp, TweenValueCodec::Encode(to), duration);
-    record.from = TweenValueCodec::Encode(from);
-    record.setter = std::move(onValue);
+    record.floats.from = from;
+    record.floats.set = std::move(onValue);
     return manager->Add(std::move(record));
 }
 

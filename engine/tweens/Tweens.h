@@ -30,6 +30,10 @@ Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, V
          float duration);
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
          float duration);
+/// Animates the float `value` itself, written in place on every step with no setter between,
+/// from what it holds at the start to `to`. It must outlive the tween: link the tween to the
+/// object that holds it, or end the tween first.
+Tween To(float& value, float to, float duration);
 /// A value that lives only in the tween: `onValue` gets it after every step.
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 

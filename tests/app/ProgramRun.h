@@ -32,12 +32,15 @@ inline std::string ReadWhole(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// Runs the built program with `arguments` (no shell in between), this process's environment
-/// changed by `environment` (nullopt removes a variable), its output kept in files in
-/// `folder`. Waits for it to end.
+/// Runs the built program (or another copy of it, `program`) with `arguments` (no shell in
+/// between), this process's environment changed by `environment` (nullopt removes a variable),
+/// in `workingFolder` (none: this process's), its output kept in files in `folder`. Waits for
+/// it to end.
 inline ProgramRun
 RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-           const std::map<std::string, std::optional<std::string>>& environment = {}) {
+           const std::map<std::string, std::optional<std::string>>& environment = {},
+           const std::filesystem::path& program = BOWLINE_PROGRAM,
+           const std::optional<std::filesystem::path>& workingFolder = std::nullopt) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
@@ -49,7 +52,7 @@ RunProgram(const std::vector<std::string>& arguments, const std::filesystem::pat
         if (value)
             variables.push_back(name + "=" + *value);
 
-    std::vector<std::string> argv{BOWLINE_PROGRAM};
+    std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers;
     for (std::string& argument : argv)
@@ -69,6 +72,8 @@ RunProgram(const std::vector<std::string>& arguments, const std::filesystem::pat
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (workingFolder)
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder->c_str());
     pid_t child = 0;
     ProgramRun run;
     const int spawned = posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(),

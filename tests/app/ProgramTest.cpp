@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -36,6 +37,20 @@ protected:
     ProgramRun Run(std::vector<std::string> arguments,
                    const std::map<std::string, std::optional<std::string>>& environment = {}) {
         return RunProgram(arguments, folder, environment);
+    }
+    /// The program alone in a folder of its own, without its window module beside it.
+    std::filesystem::path ProgramAlone() {
+        const std::filesystem::path alone = folder / "alone";
+        std::filesystem::create_directories(alone);
+        const std::filesystem::path program = alone / "bowline";
+        std::error_code failed;
+        std::filesystem::create_hard_link(BOWLINE_PROGRAM, program, failed);
+        if (failed)
+            std::filesystem::copy_file(BOWLINE_PROGRAM, program);
+        return program;
+    }
+    static std::filesystem::path WindowModuleOfTheBuild() {
+        return std::filesystem::path(BOWLINE_PROGRAM).parent_path() / "bowline-window.so";
     }
     static bool OneLine(const std::string& text) {
         return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
@@ -150,6 +165,61 @@ TEST_F(ProgramTest, ADamagedSaveFileIsReportedAndNeverOverwritten) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
     EXPECT_EQ(ReadWhole(file), damaged);
+}
+
+// The window's part of the program is loaded from beside the program's own file and from
+// nowhere else: not the working folder, not the library search path. When it cannot be loaded
+// the program names the file and the loader's reason, and leaves the save as it was.
+TEST_F(ProgramTest, AWindowModuleThatCannotBeLoadedIsNamedAndNoSaveIsMade) {
+    const std::filesystem::path program = ProgramAlone();
+    const std::filesystem::path beside = program.parent_path() / "bowline-window.so";
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::copy_file(WindowModuleOfTheBuild(), elsewhere / "bowline-window.so");
+    const struct {
+        const char* name;
+        const char* besideProgram;
+        const char* reason;
+    } cases[] = {
+        {"missing", nullptr, "No such file or directory"},
+        {"not a library", "this was the window module until a copy stopped half way through it\n",
+         "invalid ELF header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(beside);
+        if (c.besideProgram)
+            std::ofstream(beside, std::ios::binary) << c.besideProgram;
+        const ProgramRun run =
+            RunProgram({"--frames", "1", "--save-dir", saveDir.string()}, folder,
+                       {{"LD_LIBRARY_PATH", elsewhere.string()}}, program, elsewhere);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(OneLine(run.err)) << run.err;
+        EXPECT_NE(run.err.find("cannot load the window module " + beside.string()),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(saveDir)) << "no save is made for a game not played";
+    }
+}
+
+// A run without a window never needs the window's module (nor the display, sound and GL
+// libraries it brings): the program alone still does all of it.
+TEST_F(ProgramTest, EverythingWithoutAWindowRunsWithoutTheWindowModule) {
+    const std::filesystem::path program = ProgramAlone();
+    const std::vector<std::string> runs[] = {
+        {"--version"},
+        {"--help"},
+        {"--headless", "--bot", "--frames", "120", "--seed", "6", "--save-dir", saveDir.string()},
+        {"--balance", "1", "--attempts", "1", "--seed", "2"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        const ProgramRun run = RunProgram(arguments, folder, {{"DISPLAY", std::nullopt}}, program);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("window module"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(engine::SqlitePreferenceStore::SaveFileIn(saveDir)));
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {

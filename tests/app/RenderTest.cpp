@@ -262,6 +262,30 @@ TEST_F(RenderTest, DottedLineDrawsDotsWithGapsBetween) {
     }
 }
 
+// The streamed buffers keep their storage from frame to frame: a frame with fewer dots, moved,
+// shows none of the ones before, and one with more than ever shows them all.
+TEST_F(RenderTest, EachFrameShowsItsOwnDotsAfterBusierAndQuieterFrames) {
+    auto dotsShown = [&](float y, float right) {
+        line->SetPositions({{-2, y, 8}, {right, y, 8}});
+        const FrameImage image = StepAndCapture();
+        const std::vector<Vector3> dots = line->DotPositions();
+        for (std::size_t i = 0; i < dots.size(); ++i)
+            EXPECT_TRUE(Near(At(image, PixelOf(dots[i])), DotColour)) << right << ", dot " << i;
+        return image;
+    };
+    dotsShown(-0.5f, 0.4f);
+    const std::vector<Vector3> before = line->DotPositions();
+    const FrameImage fewer = dotsShown(-1.1f, -1.4f);
+    ASSERT_LT(line->DotPositions().size(), before.size());
+    for (const Vector3& gone : before) {
+        const Vector2 pixel = PixelOf(gone);
+        EXPECT_TRUE(Near(At(fewer, pixel), GradientAt(pixel.y))) << "old dot at " << gone.x;
+    }
+    // Half as many again as the busiest frame so far: more than the kept storage holds.
+    dotsShown(-0.5f, 2.4f);
+    EXPECT_GT(line->DotPositions().size(), before.size() * 3 / 2);
+}
+
 TEST_F(RenderTest, TrailStreaksBehindItsObjectAndFadesWithAge) {
     SceneObject* arrow = engine::CreateObject("arrow");
     arrow->GetTransform().SetPosition({-1.5f, -1.3f, 8});

@@ -3,12 +3,14 @@
 #include "app/GameLoop.h"
 #include "app/Window.h"
 #include "app/render/GlRenderer.h"
+#include "app/render/PngFile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -46,16 +48,27 @@ protected:
         engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
     }
 
-    /// Runs one frame of the runtime (which draws) and reads the picture back.
+    /// Runs one frame of the runtime (which draws) and reads the picture back. With
+    /// BOWLINE_TEST_FRAMES naming a folder, every picture is also written there as
+    /// SUITE.TEST-N.png, so that a change to the drawing can be compared picture by picture.
     FrameImage StepAndCapture() {
         runtime.Step(1.0f / 60.0f);
-        return loop->Capture();
+        FrameImage frame = loop->Capture();
+        if (const char* folder = std::getenv("BOWLINE_TEST_FRAMES"); folder && *folder) {
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            const std::string file = std::string(folder) + "/" + test->test_suite_name() + "." +
+                                     test->name() + "-" + std::to_string(captured++) + ".png";
+            std::string error;
+            EXPECT_TRUE(PngFile::Write(file, frame, error)) << error;
+        }
+        return frame;
     }
 
     engine::Runtime runtime;
     std::unique_ptr<Window> window;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<GameLoop> loop;
+    int captured = 0;
 };
 
 /// Channels 0..255 within `tolerance` of the expected colour (0..1 channels, clamped).

@@ -160,5 +160,33 @@ TEST(SoundClipsTest, BadSoundDataNamesTheFileAndTheField) {
     }
 }
 
+// The sound data is read at every start, heard or not: it names the clips without making them,
+// and the game's clips and a fresh synthesis agree sample for sample.
+TEST(SoundClipsTest, TheSoundDataNamesClipsWithoutMakingThem) {
+    int makings = 0;
+    SoundClipsByName clips;
+    clips["arrow_hit"] = engine::synth::MakeClipOnDemand("arrow_hit", SoundSampleRate, [&makings] {
+        ++makings;
+        return engine::synth::Samples(100, 0.5f);
+    });
+    const std::string all =
+        Entry("Stretch") + "," + Entry("Release") + "," + Entry("ShotEnemy") + "," + Entry("Fly");
+    const auto audio =
+        LoadSoundData(DataReader::Parse(R"({"sounds": [)" + all + "]}", "s.json"), clips);
+    ASSERT_EQ(audio->audioData.size(), 4u);
+    EXPECT_EQ(audio->audioData[3].clip, clips["arrow_hit"]);
+    EXPECT_EQ(makings, 0);
+
+    const auto fresh = SynthesiseSoundClips();
+    const auto shared = MakeSoundClips();
+    ASSERT_EQ(fresh.size(), shared.size());
+    for (const auto& [name, clip] : fresh) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(clip->SamplesMade());
+        EXPECT_NE(clip, shared.at(name)) << "a fresh synthesis makes clips of its own";
+        EXPECT_EQ(clip->Pcm16Samples(), shared.at(name)->Pcm16Samples());
+    }
+}
+
 } // namespace
 } // namespace content

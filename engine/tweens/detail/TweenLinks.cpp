@@ -21,7 +21,7 @@ void TweenLinks::Link(TweenRecord& record, SceneObject& object, TweenLink link) 
     record.linkedTo = Ref<SceneObject>(&object);
     record.extras->link = link;
     record.linked = true;
-    const Transform* transform = record.transform.Get();
+    const Transform* transform = record.HoldsFloat() ? nullptr : record.others.transform.Get();
     record.checkLink =
         !(link == TweenLink::EndOnDestroy && transform && &transform->Owner() == &object);
     record.extras->linkId =

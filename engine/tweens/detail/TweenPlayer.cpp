@@ -25,15 +25,15 @@ using Codec = TweenValueCodec;
 float Distance(const TweenRecord& record) {
     switch (record.shape) {
     case TweenShape::Jump:
-        return Vector3::Distance(Codec::Decode<Vector3>(record.from),
-                                 Codec::Decode<Vector3>(record.to));
+        return Vector3::Distance(Codec::Decode<Vector3>(record.others.from),
+                                 Codec::Decode<Vector3>(record.others.to));
     case TweenShape::Punch:
-        return Codec::Decode<Vector3>(record.to).Magnitude();
+        return Codec::Decode<Vector3>(record.others.to).Magnitude();
     case TweenShape::Lerp:
     case TweenShape::Slerp:
         break;
     }
-    return TweenTargets::Distance(record.target, record.from, record.to);
+    return TweenTargets::Distance(record.target, record.From(), record.To());
 }
 
 // A punch's offset as a fraction of the punch at eased progress s: `swings` half waves, the
@@ -47,6 +47,23 @@ float PunchSwing(float s, int swings, float elasticity) {
     const float amplitude = static_cast<float>(swings - swing) / static_cast<float>(swings);
     const float wave = std::sin(math::Pi * x);
     return amplitude * (wave < 0.0f ? wave * elasticity : wave);
+}
+
+// The eased progress of the loop the tween is in, `progress` of the way through it. Inline:
+// every step of a running tween comes through here.
+inline float Eased(const TweenRecord& record, float progress) {
+    const bool backward = record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
+    const float t = backward ? 1.0f - progress : progress;
+    // The curves worked out inline need no overshoot, and reading it would touch the
+    // record's second line.
+    if (record.ease == Ease::OutQuad || record.ease == Ease::Linear)
+        return Evaluate(record.ease, t);
+    return EvaluateCurve(record.ease, t, record.overshoot, DefaultElasticPeriod);
+}
+
+// As TweenTargets::Lerp works out its first number.
+float LerpFloat(float from, float to, float s) {
+    return s == 1.0f ? to : (s == 0.0f ? from : from + (to - from) * s);
 }
 
 // One hop per equal part of the progress: 0 at each end of a part, 1 in its middle.
@@ -67,12 +84,22 @@ TweenPlayer::TweenPlayer(TweenSlots& slots, TweenTimeline& timeline, TweenLinks&
 inline bool TweenPlayer::Write(TweenRecord& record, TweenTarget target, const TweenValue& value) {
     const TweenTargets::Kind& kind = TweenTargets::Of(target);
     Transform* transform = nullptr;
-    if (kind.onTransform && !(transform = record.transform.Get())) {
+    if (kind.onTransform && !(transform = record.others.transform.Get())) {
         End(record); // its object is gone: end without touching anything
         return false;
     }
     try {
         kind.write(record, transform, value);
+        return true;
+    } catch (const std::exception& error) {
+        SetterFailed(record, error);
+        return false;
+    }
+}
+
+inline bool TweenPlayer::WriteFloat(TweenRecord& record, float value) {
+    try {
+        record.floats.set(value);
         return true;
     } catch (const std::exception& error) {
         SetterFailed(record, error);
@@ -109,33 +136,42 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
     // Tweens made by callbacks are appended past `count` and wait for the next update.
     const std::uint32_t count = lane.Size();
     constexpr std::uint32_t ChunkSize = TweenSlots::Lane::ChunkSize;
+    const bool moving = delta > 0.0f;
     for (std::uint32_t base = 0; base < count; base += ChunkSize) {
         // Records stay put while the walk runs; only the list of chunks may grow.
         TweenRecord* const chunk = lane.Chunk(base / ChunkSize);
         const std::uint32_t size = std::min(ChunkSize, count - base);
         for (std::uint32_t i = 0; i < size; ++i) {
-            // A step does little work per line, so the next records are asked for early.
+            // A step does little work per line, so the next records are asked for early:
+            // their first lines, all that most steps read.
             constexpr std::uint32_t Ahead = 4;
-            if (i + Ahead < size) {
-                const char* ahead = reinterpret_cast<const char*>(&chunk[i + Ahead]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
+            if (i + Ahead < size)
+                __builtin_prefetch(&chunk[i + Ahead]);
             TweenRecord& record = chunk[i];
             if (record.lane != kind || record.paused)
                 continue; // ended, inside a sequence, moving to another lane, or paused
             // Most tweens on most frames: a started plain value inside its loop. This is
             // Step with the cases that cannot happen here left out.
-            if (record.plain && !record.checkLink && delta > 0.0f) {
+            if (moving && record.plain && !record.checkLink) {
                 const float position = record.position + delta;
                 if (position < record.duration) {
                     record.position = position;
-                    const float progress = position / record.duration;
-                    const bool backward =
-                        record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
-                    const float eased = Evaluate(record.ease, backward ? 1.0f - progress : progress,
-                                                 record.overshoot);
-                    if (WriteValue(record, TweenTargets::Lerp(record.from, record.to, eased)))
+                    const float eased = Eased(record, position / record.duration);
+                    if (record.HoldsVariable()) {
+                        TweenVariableValues& values = record.variable;
+                        *values.value = LerpFloat(values.from, values.to, eased);
+                        Stepped(record);
+                        continue;
+                    }
+                    if (record.HoldsFloat()) {
+                        const TweenFloatValues& values = record.floats;
+                        if (WriteFloat(record, LerpFloat(values.from, values.to, eased)))
+                            Stepped(record);
+                        continue;
+                    }
+                    // A vector or colour.
+                    if (WriteValue(record,
+                                   TweenTargets::Lerp(record.others.from, record.others.to, eased)))
                         Stepped(record);
                     continue;
                 }
@@ -160,12 +196,7 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
         const float position = record.position + delta;
         if (position < record.duration) {
             record.position = position;
-            const float progress = position / record.duration;
-            const bool backward =
-                record.loopType == LoopType::Yoyo && record.completedLoops % 2 != 0;
-            const float eased =
-                Evaluate(record.ease, backward ? 1.0f - progress : progress, record.overshoot);
-            if (Apply(record, eased))
+            if (Apply(record, Eased(record, position / record.duration)))
                 Stepped(record);
             return;
         }
@@ -211,12 +242,12 @@ void TweenPlayer::Step(TweenRecord& record, float delta) {
 
 bool TweenPlayer::Start(TweenRecord& record) {
     record.started = true;
-    record.plain = record.target <= TweenTarget::Color && record.shape == TweenShape::Lerp;
+    record.plain = record.target <= TweenTarget::FloatVariable && record.shape == TweenShape::Lerp;
     if (record.target == TweenTarget::Sequence) {
         TweenTimeline::Begin(record);
     } else {
         const TweenTargets::Kind& kind = TweenTargets::Of(record.target);
-        const Transform* transform = kind.onTransform ? record.transform.Get() : nullptr;
+        const Transform* transform = kind.onTransform ? record.others.transform.Get() : nullptr;
         if (kind.onTransform && !transform) {
             End(record); // its object is gone
             return false;
@@ -275,20 +306,24 @@ bool TweenPlayer::Apply(TweenRecord& record, float s) {
     // Lerp and Slerp both follow the target's own interpolation.
     if (record.shape > TweenShape::Slerp)
         return ApplyShape(record, s);
+    if (record.HoldsFloat() || record.HoldsVariable())
+        return Write(record, record.target, TweenTargets::Lerp(record.From(), record.To(), s));
     return Write(record, record.target,
-                 TweenTargets::Interpolate(record.target, record.from, record.to, s));
+                 TweenTargets::Interpolate(record.target, record.others.from, record.others.to, s));
 }
 
 bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {
+    // Jumps and punches are on transforms, never plain floats.
+    const TweenValue& from = record.others.from;
+    const TweenValue& to = record.others.to;
     TweenValue value;
     if (record.shape == TweenShape::Jump) {
         if (s == 1.0f)
-            return Write(record, record.target, record.to);
+            return Write(record, record.target, to);
         const float rise = 1.0f - (1.0f - s) * (1.0f - s);
-        value[0] = record.from[0] + (record.to[0] - record.from[0]) * s;
-        value[1] = record.from[1] + record.power * Hop(s, record.count) +
-                   (record.to[1] - record.from[1]) * rise;
-        value[2] = record.from[2] + (record.to[2] - record.from[2]) * s;
+        value[0] = from[0] + (to[0] - from[0]) * s;
+        value[1] = from[1] + record.power * Hop(s, record.count) + (to[1] - from[1]) * rise;
+        value[2] = from[2] + (to[2] - from[2]) * s;
         value[3] = 0.0f;
         return Write(record, record.target, value);
     }
@@ -301,7 +336,7 @@ bool TweenPlayer::ApplyShape(TweenRecord& record, float s) {
         return Write(record, TweenTarget::LocalRotation,
                      Codec::Encode(record.extras->startRotation));
     for (std::size_t i = 0; i < 4; ++i)
-        value[i] = record.from[i] + record.to[i] * swing;
+        value[i] = from[i] + to[i] * swing;
     return Write(record, record.target, value);
 }
 
@@ -316,7 +351,7 @@ void TweenPlayer::CompleteNow(TweenRecord& record) {
 }
 
 void TweenPlayer::Finish(TweenRecord& record) {
-    record.extras->state = TweenState::Ending;
+    slots_.MarkEnding(record);
     Invoke(record, &TweenExtras::onComplete, TweenRecord::CompleteCallback, "OnComplete");
     End(record);
 }

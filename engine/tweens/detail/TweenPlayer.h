@@ -52,7 +52,9 @@ private:
     bool Apply(TweenRecord& record, float eased);
     bool ApplyShape(TweenRecord& record, float eased);
     bool Write(TweenRecord& record, TweenTarget target, const TweenValue& value);
-    // Write for the kinds up to Color, which have no transform.
+    // Write for a custom float.
+    bool WriteFloat(TweenRecord& record, float value);
+    // Write for the kinds up to FloatVariable, which have no transform.
     bool WriteValue(TweenRecord& record, const TweenValue& value);
     void SetterFailed(TweenRecord& record, const std::exception& error);
     void Finish(TweenRecord& record);

@@ -36,6 +36,7 @@ std::uint32_t TweenSlots::AllocateSlot() {
     if (records_.size() == extras_.size() * ExtrasChunkSize)
         extras_.push_back(std::make_unique<TweenExtras[]>(ExtrasChunkSize));
     records_.push_back(nullptr);
+    activeSerials_.push_back(0);
     homes_.push_back(TweenRecord::NoLane);
     return static_cast<std::uint32_t>(records_.size() - 1);
 }
@@ -59,6 +60,7 @@ Tween TweenSlots::Add(TweenRecord record, TweenGetter getter) {
     stored.position = 0.0f;
     stored.linkedTo = {};
     records_[slot] = &stored;
+    activeSerials_[slot] = extras.serial;
     homes_[slot] = kind;
     ++activeCount_;
     return Tween(slot, extras.serial);
@@ -103,6 +105,7 @@ bool TweenSlots::MarkEnded(TweenRecord& record) {
     if (record.extras->state != TweenState::Active && record.extras->state != TweenState::Ending)
         return false;
     record.extras->state = TweenState::Dead;
+    activeSerials_[record.extras->slot] = 0;
     --activeCount_;
     ++endedTotal_;
     record.lane = TweenRecord::NoLane;

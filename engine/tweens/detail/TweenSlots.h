@@ -66,17 +66,15 @@ public:
     Tween Add(TweenRecord record, TweenGetter getter);
     /// The record of an active tween, or nullptr once it has ended. Inline: every call on a
     /// tween handle starts here.
-    TweenRecord* Find(Tween tween) {
-        if (tween.serial_ == 0 || tween.slot_ >= records_.size())
-            return nullptr;
-        TweenRecord* record = records_[tween.slot_];
-        return record && record->extras->serial == tween.serial_ &&
-                       record->extras->state == TweenState::Active
-                   ? record
-                   : nullptr;
-    }
+    TweenRecord* Find(Tween tween) { return IsActive(tween) ? records_[tween.slot_] : nullptr; }
     const TweenRecord* Find(Tween tween) const {
         return const_cast<TweenSlots*>(this)->Find(tween);
+    }
+    /// Whether the tween is active, from one number per slot: game code asks this of its
+    /// handles every frame, and neither the record nor its extras need be read for it.
+    bool IsActive(Tween tween) const {
+        return tween.serial_ != 0 && tween.slot_ < activeSerials_.size() &&
+               activeSerials_[tween.slot_] == tween.serial_;
     }
     /// Also finds a tween whose OnComplete is running.
     const TweenRecord* FindLive(Tween tween) const;
@@ -95,6 +93,11 @@ public:
     /// Makes `update` advance the tween: at once when no callback runs, else when the last
     /// one ends (until then no update advances it).
     void SetUpdate(TweenRecord& record, TweenUpdate update);
+    /// Marks an active tween as completing: its OnComplete is about to run.
+    void MarkEnding(TweenRecord& record) {
+        record.extras->state = TweenState::Ending;
+        activeSerials_[record.extras->slot] = 0;
+    }
     /// Marks an active or completing tween ended; false if it already was.
     bool MarkEnded(TweenRecord& record);
     /// Hands an ended tween's slot back, to be reused once no callback runs. Apart from
@@ -122,6 +125,8 @@ private:
     }
 
     std::vector<TweenRecord*> records_; // by slot; nullptr for a free slot
+    // By slot: the serial of the active tween there, 0 when none is (kept with its state).
+    std::vector<std::uint32_t> activeSerials_;
     // By slot, in chunks so that they never move.
     std::vector<std::unique_ptr<TweenExtras[]>> extras_;
     std::vector<std::uint8_t> homes_; // by slot: the lane its record lies in

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 
@@ -14,17 +15,28 @@ using Codec = TweenValueCodec;
 template <class T>
 void ReadCustom(TweenRecord& record, const Transform*) {
     if (const auto* get = std::get_if<std::function<T()>>(&record.extras->getter))
-        record.from = Codec::Encode((*get)());
+        record.SetFrom(Codec::Encode((*get)()));
 }
 
 template <class T>
 void WriteCustom(TweenRecord& record, Transform*, const TweenValue& value) {
-    (*std::get_if<std::function<void(T)>>(&record.setter))(Codec::Decode<T>(value));
+    if constexpr (std::is_same_v<T, float>)
+        record.floats.set(value[0]);
+    else
+        (*std::get_if<std::function<void(T)>>(&record.setter))(Codec::Decode<T>(value));
+}
+
+void ReadVariable(TweenRecord& record, const Transform*) {
+    record.variable.from = *record.variable.value;
+}
+
+void WriteVariable(TweenRecord& record, Transform*, const TweenValue& value) {
+    *record.variable.value = value[0];
 }
 
 template <class T, T (Transform::*Get)() const>
 void ReadTransform(TweenRecord& record, const Transform* transform) {
-    record.from = Codec::Encode((transform->*Get)());
+    record.others.from = Codec::Encode((transform->*Get)());
 }
 
 template <class T, void (Transform::*Set)(T)>
@@ -39,7 +51,7 @@ float& Axis(Vector3& v, int axis) {
 template <int A>
 void ReadAxis(TweenRecord& record, const Transform* transform) {
     Vector3 position = transform->Position();
-    record.from[0] = Axis(position, A);
+    record.others.from[0] = Axis(position, A);
 }
 
 template <int A>
@@ -52,12 +64,14 @@ void WriteAxis(TweenRecord&, Transform* transform, const TweenValue& value) {
 
 template <bool Local>
 void ReadEuler(TweenRecord& record, const Transform* transform) {
-    record.from = Codec::Encode(Local ? transform->LocalEulerAngles() : transform->EulerAngles());
+    TweenValue& from = record.others.from;
+    TweenValue& to = record.others.to;
+    from = Codec::Encode(Local ? transform->LocalEulerAngles() : transform->EulerAngles());
     record.extras->startRotation = Local ? transform->LocalRotation() : transform->Rotation();
     // Each angle takes the short way round from wherever it is now.
     if (record.shape == TweenShape::Lerp)
         for (std::size_t i = 0; i < 3; ++i)
-            record.to[i] = record.from[i] + math::DeltaAngle(record.from[i], record.to[i]);
+            to[i] = from[i] + math::DeltaAngle(from[i], to[i]);
 }
 
 // A sequence drives other tweens and has no value of its own.
@@ -72,6 +86,7 @@ const std::array<TweenTargets::Kind, TweenTargets::KindCount> TweenTargets::kind
     {2, false, false, ReadCustom<Vector2>, WriteCustom<Vector2>},
     {3, false, false, ReadCustom<Vector3>, WriteCustom<Vector3>},
     {4, false, false, ReadCustom<Color>, WriteCustom<Color>},
+    {1, false, false, ReadVariable, WriteVariable},
     {3, true, false, ReadTransform<Vector3, &Transform::Position>,
      WriteTransform<Vector3, &Transform::SetPosition>},
     {3, true, false, ReadTransform<Vector3, &Transform::LocalPosition>,

@@ -50,13 +50,13 @@ public:
             value[i] = from[i] + (to[i] - from[i]) * s;
         return value;
     }
-    /// Hands `value` to the setter of a kind up to Color, as its `write` does. Inline: most
+    /// Hands `value` to the setter of a kind up to FloatVariable, as its `write` does. Inline: most
     /// running tweens write through here on every update. May throw from the setter.
     static void WritePlain(TweenRecord& record, const TweenValue& value) {
         using Codec = TweenValueCodec;
         switch (record.target) {
         case TweenTarget::Float:
-            (*std::get_if<std::function<void(float)>>(&record.setter))(value[0]);
+            record.floats.set(value[0]);
             return;
         case TweenTarget::Vector2:
             (*std::get_if<std::function<void(Vector2)>>(&record.setter))(
@@ -68,6 +68,9 @@ public:
             return;
         case TweenTarget::Color:
             (*std::get_if<std::function<void(Color)>>(&record.setter))(Codec::Decode<Color>(value));
+            return;
+        case TweenTarget::FloatVariable:
+            *record.variable.value = value[0];
             return;
         default:
             return;

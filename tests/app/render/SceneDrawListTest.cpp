@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -44,6 +45,19 @@ std::shared_ptr<Material> Sky() {
     sky->SetColour("_TopColor", {0.1f, 0.2f, 0.9f, 1.0f});
     sky->SetColour("_BottomColor", {0.9f, 0.5f, 0.1f, 1.0f});
     return sky;
+}
+
+/// A camera at `eye` looking along `forward` (level, up is up) through a lens wide enough to
+/// see every test scene whole.
+SceneView WideView(Vector3 eye, Vector3 forward) {
+    SceneView view;
+    view.position = eye;
+    view.forward = forward;
+    view.right = Vector3::Cross(Vector3::Up(), forward);
+    view.up = Vector3::Up();
+    view.worldToClip = engine::Matrix4x4::Perspective(150.0f, 1.0f, 0.1f, 1000.0f) *
+                       engine::Matrix4x4::LookAt(eye, eye + forward);
+    return view;
 }
 
 /// Where a mesh draw is placed: the translation of its model matrix.
@@ -103,7 +117,7 @@ protected:
     }
 
     engine::Runtime runtime;
-    SceneView view; // at the origin, looking down +z
+    SceneView view = WideView({0, 0, 0}, {0, 0, 1});
     SceneDrawList list;
     std::shared_ptr<const Mesh> box = Mesh::Box({1, 1, 1});
     std::shared_ptr<const Mesh> ball = Mesh::Sphere(0.5f, 6);
@@ -230,11 +244,11 @@ TEST_F(SceneDrawListTest, SeeThroughComesBackToFrontByQueueThenSortingOrder) {
         std::vector<std::string> order;
     } cases[] = {
         {"from the origin looking down +z",
-         {},
+         WideView({0, 0, 0}, {0, 0, 1}),
          {"underneath", "mesh 9", "trail", "line", "mesh 6", "sparks", "sprite", "mesh 3", "on top",
           "mesh 1"}},
         {"from beyond the scene looking back",
-         {{0, 0, 30}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, engine::Matrix4x4::Identity()},
+         WideView({0, 0, 30}, {0, 0, -1}),
          {"underneath", "mesh 3", "sprite", "sparks", "mesh 6", "line", "trail", "mesh 9", "on top",
           "mesh 1"}},
     };
@@ -267,6 +281,50 @@ TEST_F(SceneDrawListTest, TheBackgroundIsTheFirstGradientMaterial) {
             material.SetColour("_BottomColor", Color::Black());
         EXPECT_EQ(SceneDrawList::IsGradient(material), c.gradient) << c.top << c.bottom;
     }
+}
+
+// Whatever lies wholly outside the view goes no further, counted; what only reaches into it,
+// by its band's width or by its blend shapes, stays.
+TEST_F(SceneDrawListTest, LeavesOutWhatLiesWhollyOutsideTheView) {
+    // The view's right side passes x = 5 tan 75° at z = 5.
+    const float edge = 5.0f * std::tan(75.0f * 3.14159265f / 180.0f);
+    Solid("ahead", box, nullptr, {0, 0, 5});
+    Solid("aside", box, nullptr, {100, 0, 5});
+    Solid("behind", box, nullptr, {0, 0, -10});
+    Solid("glass aside", box, Glass(), {100, 0, 5});
+    // Modelled far aside, slid into the view by its shape.
+    auto sliding = std::make_shared<Mesh>(*Mesh::Box({1, 1, 1}));
+    sliding->AddBlendShape("Slide", std::vector<Vector3>(sliding->VertexCount(), {-100, 0, 0}));
+    SceneObject* slid = engine::CreateObject("slid");
+    slid->GetTransform().SetPosition({100, 0, 5});
+    auto* skinned = slid->AddComponent<engine::SkinnedMeshRenderer>();
+    skinned->SetMesh(sliding);
+    skinned->SetBlendShapeWeight("Slide", 100.0f);
+
+    auto line = [&](const std::string& name, float x, float width) {
+        engine::LineRenderer* drawn =
+            engine::CreateObject(name)->AddComponent<engine::LineRenderer>();
+        drawn->SetPositions({{x, 0, 5}, {x, 1, 5}});
+        drawn->SetWidth(width);
+        return drawn;
+    };
+    line("wide band reaching in", edge + 0.6f, 2.0f);
+    line("narrow band outside", edge + 0.6f, 0.2f);
+    line("dots reaching in", edge + 0.6f, 2.0f)->SetDotted(true);
+    SceneObject* trail = engine::CreateObject("trail aside");
+    trail->GetTransform().SetPosition({100, 0, 8});
+    trail->AddComponent<engine::TrailRenderer>()->SetTime(10.0f);
+    runtime.Step(0.1f);
+    trail->GetTransform().SetPosition({100, 1, 8});
+    runtime.Step(0.1f);
+
+    std::vector<float> xs = OpaqueXs();
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{0, 100})) << "the box ahead and the slid one";
+    std::vector<std::string> seeThrough = SeeThroughOrder();
+    std::sort(seeThrough.begin(), seeThrough.end());
+    EXPECT_EQ(seeThrough, (std::vector<std::string>{"dots reaching in", "wide band reaching in"}));
+    EXPECT_EQ(list.OutsideView(), 5u);
 }
 
 } // namespace

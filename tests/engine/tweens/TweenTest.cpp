@@ -1,11 +1,14 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,10 +16,13 @@
 namespace engine {
 namespace {
 
-// A UI value (a panel's alpha, a counter) driven through a getter and a setter.
+// A UI value (a panel's alpha, a counter) driven through a getter and a setter, or written
+// in place.
 class FloatTweenTest : public ::testing::Test {
 protected:
     Tween TweenValueTo(float to, float duration) {
+        if (inPlace)
+            return Tweens::To(value, to, duration);
         return Tweens::To([this] { return value; }, [this](float v) { value = v; }, to, duration);
     }
 
@@ -27,9 +33,30 @@ protected:
 
     Runtime runtime;
     float value = 0.0f;
+    bool inPlace = false;
 };
 
-TEST_F(FloatTweenTest, FollowsItsEaseAndEndsExactlyOnTheTarget) {
+enum class FloatForm { GetterAndSetter, InPlace };
+
+void PrintTo(FloatForm form, std::ostream* out) {
+    *out << (form == FloatForm::InPlace ? "InPlace" : "GetterAndSetter");
+}
+
+// What a float tween does must not depend on how it reaches the value.
+class FloatFormTest : public FloatTweenTest, public ::testing::WithParamInterface<FloatForm> {
+protected:
+    FloatFormTest() { inPlace = GetParam() == FloatForm::InPlace; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, FloatFormTest,
+                         ::testing::Values(FloatForm::GetterAndSetter, FloatForm::InPlace),
+                         [](const ::testing::TestParamInfo<FloatForm>& info) {
+                             return info.param == FloatForm::InPlace
+                                        ? std::string("InPlace")
+                                        : std::string("GetterAndSetter");
+                         });
+
+TEST_P(FloatFormTest, FollowsItsEaseAndEndsExactlyOnTheTarget) {
     for (const Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutBack, Ease::InOutSine}) {
         SCOPED_TRACE(std::string(EaseName(ease)));
         value = 2.0f;
@@ -45,7 +72,7 @@ TEST_F(FloatTweenTest, FollowsItsEaseAndEndsExactlyOnTheTarget) {
     }
 }
 
-TEST_F(FloatTweenTest, EasesOutQuadraticallyByDefault) {
+TEST_P(FloatFormTest, EasesOutQuadraticallyByDefault) {
     TweenValueTo(8.0f, 1.0f);
     runtime.Step(0.25f);
     // 1 - (1 - 0.25)^2
@@ -54,7 +81,7 @@ TEST_F(FloatTweenTest, EasesOutQuadraticallyByDefault) {
     EXPECT_FLOAT_EQ(value, 8.0f * 0.75f);
 }
 
-TEST_F(FloatTweenTest, LandsOnTheTargetWhenTheLastFrameOvershootsTheEnd) {
+TEST_P(FloatFormTest, LandsOnTheTargetWhenTheLastFrameOvershootsTheEnd) {
     value = 0.1f;
     int steps = 0;
     TweenValueTo(0.7f, 0.35f).SetEase(Ease::Linear).OnStep([&] { ++steps; });
@@ -67,7 +94,7 @@ TEST_F(FloatTweenTest, LandsOnTheTargetWhenTheLastFrameOvershootsTheEnd) {
     EXPECT_EQ(steps, 4);
 }
 
-TEST_F(FloatTweenTest, WaitsForItsDelayAndCarriesTheRestOfTheFrameIntoThePlay) {
+TEST_P(FloatFormTest, WaitsForItsDelayAndCarriesTheRestOfTheFrameIntoThePlay) {
     int steps = 0;
     Tween tween =
         TweenValueTo(10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnStep([&] { ++steps; });
@@ -81,7 +108,7 @@ TEST_F(FloatTweenTest, WaitsForItsDelayAndCarriesTheRestOfTheFrameIntoThePlay) {
     EXPECT_EQ(steps, 1);
 }
 
-TEST_F(FloatTweenTest, ReadsItsStartingValueWhenItStartsNotWhenItIsMade) {
+TEST_P(FloatFormTest, ReadsItsStartingValueWhenItStartsNotWhenItIsMade) {
     TweenValueTo(10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     runtime.Step(0.25f);
     value = 6.0f; // something else moved the value while the tween waited
@@ -127,7 +154,7 @@ TEST(TweenUpdateTest, EachUpdateKindFollowsItsOwnClock) {
     }
 }
 
-TEST_F(FloatTweenTest, RunsEachCallbackTheRightNumberOfTimes) {
+TEST_P(FloatFormTest, RunsEachCallbackTheRightNumberOfTimes) {
     std::vector<std::string> calls;
     TweenValueTo(1.0f, 0.3f)
         .OnStep([&] { calls.push_back("step"); })
@@ -140,7 +167,7 @@ TEST_F(FloatTweenTest, RunsEachCallbackTheRightNumberOfTimes) {
     EXPECT_EQ(calls, expected);
 }
 
-TEST_F(FloatTweenTest, KillLeavesTheValueWhileCompleteJumpsToTheEnd) {
+TEST_P(FloatFormTest, KillLeavesTheValueWhileCompleteJumpsToTheEnd) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete ? "complete" : "kill");
         value = 0.0f;
@@ -163,7 +190,7 @@ TEST_F(FloatTweenTest, KillLeavesTheValueWhileCompleteJumpsToTheEnd) {
     }
 }
 
-TEST_F(FloatTweenTest, CompletingDuringTheDelayStartsAndFinishesAtOnce) {
+TEST_P(FloatFormTest, CompletingDuringTheDelayStartsAndFinishesAtOnce) {
     Tween tween = TweenValueTo(3.0f, 1.0f).SetDelay(2.0f);
     runtime.Step(0.25f);
     tween.Complete();
@@ -171,7 +198,7 @@ TEST_F(FloatTweenTest, CompletingDuringTheDelayStartsAndFinishesAtOnce) {
     EXPECT_FALSE(tween.IsActive());
 }
 
-TEST_F(FloatTweenTest, PausedTweenHoldsItsValueAndResumesWhereItStopped) {
+TEST_P(FloatFormTest, PausedTweenHoldsItsValueAndResumesWhereItStopped) {
     Tween tween = TweenValueTo(1.0f, 1.0f).SetEase(Ease::Linear);
     runtime.Step(0.25f);
     tween.Pause();
@@ -186,7 +213,7 @@ TEST_F(FloatTweenTest, PausedTweenHoldsItsValueAndResumesWhereItStopped) {
     EXPECT_FLOAT_EQ(tween.Elapsed(), 0.5f);
 }
 
-TEST_F(FloatTweenTest, SpeedBasedDurationComesFromTheDistanceAtTheStart) {
+TEST_P(FloatFormTest, SpeedBasedDurationComesFromTheDistanceAtTheStart) {
     value = 2.0f;
     // 4 units per second; the value moves to 6 during the delay, so 4 units to go: 1 s.
     Tween tween = TweenValueTo(10.0f, 4.0f).SetSpeedBased().SetEase(Ease::Linear).SetDelay(0.5f);
@@ -212,7 +239,7 @@ struct LoopCase {
     bool active;
 };
 
-TEST_F(FloatTweenTest, LoopsRestartOrTurnBack) {
+TEST_P(FloatFormTest, LoopsRestartOrTurnBack) {
     const LoopCase cases[] = {
         {LoopType::Restart, 2, 5, 0.25f, true},   {LoopType::Restart, 2, 8, 1.0f, false},
         {LoopType::Yoyo, 2, 5, 0.75f, true},      {LoopType::Yoyo, 2, 8, 0.0f, false},
@@ -393,6 +420,48 @@ TEST_F(FloatTweenTest, TweensKeepTheirOrderAndHandlesWhenMostAroundThemEnd) {
     EXPECT_EQ(order, expected);
 }
 
+// Records hold their values in one of several layouts, by kind; each must come through the
+// moves of a lane being closed up and of a change of update kind intact.
+TEST_F(FloatTweenTest, EveryKindOfValueStillReachesItsTargetAfterItsRecordMoves) {
+    TweenManager& tweens = runtime.Tweens();
+    std::vector<Tween> fillers;
+    for (int i = 0; i < 300; ++i)
+        fillers.push_back(Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {}));
+    float custom = 0.0f;
+    float inPlace = 0.0f;
+    Vector3 vector;
+    Transform& transform = CreateObject("Mover")->GetTransform();
+    const Tween survivors[] = {
+        Tweens::To([&] { return custom; }, [&](float v) { custom = v; }, 2.0f, 1.0f),
+        Tweens::To(inPlace, 4.0f, 1.0f),
+        Tweens::To([&] { return vector; }, [&](Vector3 v) { vector = v; },
+                   Vector3{0.0f, 6.0f, 0.0f}, 1.0f),
+        Tweens::MoveX(transform, 8.0f, 1.0f),
+    };
+    for (int i = 0; i < 300; ++i)
+        fillers.push_back(Tweens::Float(0.0f, 1.0f, 100.0f, [](float) {}));
+    for (Tween survivor : survivors)
+        survivor.SetEase(Ease::Linear);
+    tweens.Advance(TweenUpdate::GameTime, 0.25f);
+    for (Tween& filler : fillers)
+        filler.Kill(); // enough ended records that the lane is closed up
+    tweens.Advance(TweenUpdate::GameTime, 0.25f);
+    for (Tween survivor : survivors)
+        survivor.SetUpdate(TweenUpdate::RealTime);
+    tweens.Advance(TweenUpdate::RealTime, 0.25f);
+
+    EXPECT_FLOAT_EQ(custom, 1.5f);
+    EXPECT_FLOAT_EQ(inPlace, 3.0f);
+    EXPECT_FLOAT_EQ(vector.y, 4.5f);
+    EXPECT_FLOAT_EQ(transform.Position().x, 6.0f);
+    tweens.Advance(TweenUpdate::RealTime, 0.25f);
+    EXPECT_EQ(custom, 2.0f);
+    EXPECT_EQ(inPlace, 4.0f);
+    EXPECT_EQ(vector.y, 6.0f);
+    EXPECT_EQ(transform.Position().x, 8.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 TEST_F(FloatTweenTest, CallbacksMayMakeAndEndTweensMidUpdate) {
     float made = 0.0f;
     float victim = 0.0f;
@@ -430,19 +499,24 @@ TEST_F(FloatTweenTest, ATweenEndingItselfFromItsOwnCallbacksEndsOnce) {
     int steps = 0;
     int completes = 0;
     int kills = 0;
+    // Whether the handle reads active in each callback: only while the tween still runs.
+    std::vector<bool> active;
     Tween self;
     self = TweenValueTo(5.0f, 1.0f)
                .OnStep([&] {
                    ++steps;
+                   active.push_back(self.IsActive());
                    self.Complete();
                })
                .OnComplete([&] {
                    ++completes;
+                   active.push_back(self.IsActive());
                    self.Kill();
                    self.Complete();
                })
                .OnKill([&] {
                    ++kills;
+                   active.push_back(self.IsActive());
                    self.Kill(true);
                });
     runtime.Step(0.1f);
@@ -451,6 +525,7 @@ TEST_F(FloatTweenTest, ATweenEndingItselfFromItsOwnCallbacksEndsOnce) {
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(kills, 1);
+    EXPECT_EQ(active, (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(FloatTweenTest, ACallbackMayReplaceItselfWhileItRuns) {

@@ -54,6 +54,7 @@ TEST_F(TweenTargetsTest, EveryKindWritesAndReadsBackItsValue) {
         {"Vector2", TweenTarget::Vector2, Codec::Encode(Vector2{3.0f, 4.0f}), {}, 5.0f},
         {"Vector3", TweenTarget::Vector3, Codec::Encode(Vector3{2.0f, 3.0f, 6.0f}), {}, 7.0f},
         {"Color", TweenTarget::Color, Codec::Encode(Color{0.5f, 0.5f, 0.5f, 0.5f}), {}, 1.0f},
+        {"FloatVariable", TweenTarget::FloatVariable, Codec::Encode(-1.5f), {}, 1.5f},
         {"Position", TweenTarget::Position, Codec::Encode(Vector3{1.0f, 2.0f, 2.0f}),
          [](const Transform& t) { return Codec::Encode(t.Position()); }, 3.0f},
         {"LocalPosition", TweenTarget::LocalPosition, Codec::Encode(Vector3{0.0f, 3.0f, 4.0f}),
@@ -87,15 +88,15 @@ TEST_F(TweenTargetsTest, EveryKindWritesAndReadsBackItsValue) {
 
         // A custom kind's storage: whatever its setter writes, its getter reads.
         TweenValue stored{};
-        TweenRecord record;
+        TweenRecord record(c.target);
         TweenExtras extras;
         record.extras = &extras;
-        record.target = c.target;
         record.shape = kind.spherical ? TweenShape::Slerp : TweenShape::Lerp;
-        record.transform = Ref<Transform>(&transform);
+        if (!record.HoldsFloat())
+            record.others.transform = Ref<Transform>(&transform);
         switch (c.target) {
         case TweenTarget::Float:
-            record.setter = std::function<void(float)>([&](float v) { stored = Codec::Encode(v); });
+            record.floats.set = [&](float v) { stored = Codec::Encode(v); };
             extras.getter = std::function<float()>([&] { return Codec::Decode<float>(stored); });
             break;
         case TweenTarget::Vector2:
@@ -114,19 +115,22 @@ TEST_F(TweenTargetsTest, EveryKindWritesAndReadsBackItsValue) {
             record.setter = std::function<void(Color)>([&](Color v) { stored = Codec::Encode(v); });
             extras.getter = std::function<Color()>([&] { return Codec::Decode<Color>(stored); });
             break;
+        case TweenTarget::FloatVariable:
+            record.variable.value = &stored[0];
+            break;
         default:
             break;
         }
         const Vector3 before = transform.Position();
 
         kind.write(record, kind.onTransform ? &transform : nullptr, c.value);
-        record.from = {};
+        record.SetFrom({});
         kind.read(record, kind.onTransform ? &transform : nullptr);
 
         const TweenValue seen = c.observed ? c.observed(transform) : stored;
         for (int i = 0; i < kind.components; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            EXPECT_NEAR(record.from[k], c.value[k], 1e-3f) << "read back, number " << i;
+            EXPECT_NEAR(record.From()[k], c.value[k], 1e-3f) << "read back, number " << i;
             EXPECT_NEAR(seen[k], c.value[k], 1e-3f) << "as the target reports it, number " << i;
         }
         if (c.target == TweenTarget::PositionX || c.target == TweenTarget::PositionY ||

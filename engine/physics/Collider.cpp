@@ -28,7 +28,7 @@ void Collider::SetCentre(Vector3 centre) {
 Rigidbody* Collider::AttachedBody() const {
     for (const SceneObject* object = &Owner(); object; object = object->Parent())
         for (const auto& component : object->Components())
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (auto* body = ComponentTypes::Cast<Rigidbody>(component.get());
                 body && body->IsActiveAndEnabled())
                 return body;
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace engine {
 /// has moved, it records its object's world position and drops the points that have lived
 /// Time() seconds of game time. The points go when the trail is disabled, so an object taken
 /// from a pool does not streak from where it was before.
-class TrailRenderer final : public Renderer {
+///
+/// Aligned to a cache line, so that all a frame reads before the points sits on its first two.
+class alignas(64) TrailRenderer final : public Renderer {
 public:
     struct Point {
         Vector3 position;
@@ -69,7 +72,7 @@ public:
         friend class TrailRenderer;
         void PushBack(const Point& point);
         void PopFront() {
-            first_ = (first_ + 1) & Mask();
+            first_ = static_cast<std::uint32_t>((first_ + 1) & Mask());
             --count_;
         }
         void Clear() { first_ = count_ = 0; }
@@ -79,8 +82,10 @@ public:
         Point* Slots() { return spill_.empty() ? held_.data() : spill_.data(); }
         std::size_t Mask() const { return (spill_.empty() ? HeldCapacity : spill_.size()) - 1; }
 
-        std::size_t first_ = 0;
-        std::size_t count_ = 0;
+        // Small counts, so that all a frame reads before the points shares one line with
+        // the trail's settings.
+        std::uint32_t first_ = 0;
+        std::uint32_t count_ = 0;
         std::vector<Point> spill_; // empty, or the ring (a power of two) of a longer trail
         std::array<Point, HeldCapacity> held_;
     };
@@ -111,12 +116,13 @@ protected:
     void OnDisable() override;
 
 private:
+    // What each frame reads first, beside the points' counts.
     float time_ = 0.2f;
-    float width_ = 0.1f;
-    Color colour_ = Color::White();
     float minVertexDistance_ = 0.05f;
     bool emitting_ = true;
     PointList points_;
+    float width_ = 0.1f;
+    Color colour_ = Color::White();
 };
 
 } // namespace engine

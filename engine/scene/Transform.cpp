@@ -60,19 +60,21 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    UpdateWorld();
-    return worldScale_;
+    const Transform& placing = Placing();
+    placing.UpdateWorld();
+    return placing.worldScale_;
 }
 
 const Matrix4x4& Transform::WorldToLocal() const {
-    UpdateWorld();
+    const Transform& placing = Placing();
+    placing.UpdateWorld();
     // Children placed in world space each frame (arrows under a pool parent) would otherwise
     // invert the same parent matrix once per child.
-    if (inverseStale_) {
-        worldInverse_ = world_.Inverse();
-        inverseStale_ = false;
+    if (placing.inverseStale_) {
+        placing.worldInverse_ = placing.world_.Inverse();
+        placing.inverseStale_ = false;
     }
-    return worldInverse_;
+    return placing.worldInverse_;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -99,23 +101,16 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::RecomputeWorld() const {
-    const Transform* parent = Parent();
     worldDirty_ = false;
     worldCount_ = ChangeCount();
     inverseStale_ = true;
-    if (parent && localPosition_ == Vector3::Zero() && localRotation_ == Quaternion::Identity() &&
-        localScale_ == Vector3::One()) {
-        // Placed exactly on its parent (an arrow's trigger and decorations): no product.
-        world_ = parent->LocalToWorld();
-        worldRotation_ = parent->worldRotation_;
-        worldScale_ = parent->worldScale_;
-        return;
-    }
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent) {
-        world_ = parent->LocalToWorld() * local;
-        worldRotation_ = parent->worldRotation_ * localRotation_;
-        worldScale_ = Vector3::Scale(parent->worldScale_, localScale_);
+    if (parent_) {
+        const Transform& above = parent_->Placing();
+        above.UpdateWorld();
+        world_ = above.world_ * local;
+        worldRotation_ = above.worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(above.worldScale_, localScale_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;

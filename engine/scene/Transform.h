@@ -38,8 +38,9 @@ public:
     Vector3 Position() const { return LocalToWorld().Translation(); }
     void SetPosition(Vector3 position);
     Quaternion Rotation() const {
-        UpdateWorld();
-        return worldRotation_;
+        const Transform& placing = Placing();
+        placing.UpdateWorld();
+        return placing.worldRotation_;
     }
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -62,8 +63,9 @@ public:
     }
 
     const Matrix4x4& LocalToWorld() const {
-        UpdateWorld();
-        return world_;
+        const Transform& placing = Placing();
+        placing.UpdateWorld();
+        return placing.world_;
     }
     /// The inverse of LocalToWorld, kept until the world placement changes.
     const Matrix4x4& WorldToLocal() const;
@@ -97,6 +99,21 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     void MarkWorldDirty();
+    /// Placed exactly on its parent (an arrow's trigger and decorations).
+    bool OnParent() const {
+        return parent_ && localPosition_ == Vector3::Zero() &&
+               localRotation_ == Quaternion::Identity() && localScale_ == Vector3::One();
+    }
+    /// The transform that holds this one's world placement: itself, or, while it sits
+    /// exactly on its parent, the one that holds the parent's. Those on their parents keep
+    /// no copy, so a move above writes one world placement rather than one for each.
+    const Transform& Placing() const {
+        const Transform* placing = this;
+        while (placing->OnParent())
+            placing = placing->parent_;
+        return *placing;
+    }
+    /// Only on a transform that is its own `Placing`.
     void UpdateWorld() const {
         if (worldDirty_ || ChangeCount() != worldCount_)
             RecomputeWorld();

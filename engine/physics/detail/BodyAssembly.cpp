@@ -66,10 +66,12 @@ std::unique_ptr<btCollisionShape> BodyAssembly::MakeBulletShape(const ColliderSh
 std::uint32_t BodyAssembly::AddCollider(Collider& collider) {
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
-    entry->owner = &collider.Owner();
     entry->serial = state_.nextSerial++;
     ColliderEntry& added = *entry;
     const std::uint32_t slot = state_.colliders.Add(std::move(entry));
+    ColliderStep& step = state_.StepOf(added);
+    step.owner = &collider.Owner();
+    step.entry = &added;
     Attach(added);
     return slot;
 }
@@ -151,23 +153,28 @@ void BodyAssembly::Attach(ColliderEntry& entry) {
 void BodyAssembly::Attach(ColliderEntry& entry, BodyEntry* body, bool buildBody) {
     Collider& collider = *entry.collider;
     SceneObject& object = collider.Owner();
-    entry.parent = object.Parent();
-    entry.placed = false;
+    ColliderStep& step = state_.StepOf(entry);
+    step.parent = object.Parent();
+    step.placed = false;
     if (!object.ActiveInHierarchy())
         return; // going inactive: its OnDisable follows
     const Transform& transform = object.GetTransform();
-    entry.world = transform.LocalToWorld();
-    entry.changes = transform.ChangeCount();
-    entry.scale = transform.LossyScale();
-    entry.layer = object.Layer();
+    step.changes = transform.ChangeCount();
+    step.scale = transform.LossyScale();
+    step.layer = object.Layer();
+    step.centre = collider.Centre();
+    step.position = transform.LocalToWorld().MultiplyPoint(step.centre);
+    step.rotation = transform.Rotation();
     entry.trigger = collider.IsTrigger();
-    entry.shape = collider.ShapeAtOrigin(entry.scale);
+    entry.shape = collider.ShapeAtOrigin(step.scale);
     entry.bulletShape = MakeBulletShape(entry.shape);
     entry.body = body;
-    entry.record = Record{Record::Kind::Collider, &entry, nullptr,    1u << entry.layer,
+    entry.record = Record{Record::Kind::Collider, &entry, nullptr,    1u << step.layer,
                           entry.trigger,          false,  state_.tick};
     entry.worldShapeStale = true;
-    entry.placed = true;
+    step.placed = true;
+    step.lazy = false;
+    step.bulletStale = false;
 
     if (entry.body && !entry.trigger) {
         const Placement offset = OffsetInBody(entry, *entry.body);
@@ -188,24 +195,26 @@ void BodyAssembly::Attach(ColliderEntry& entry, BodyEntry* body, bool buildBody)
         (entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     // Asleep, so the world leaves it alone until told that it moved.
     bulletObject->forceActivationState(ISLAND_SLEEPING);
-    bulletObject->setWorldTransform(
-        ToBullet(entry.world.MultiplyPoint(collider.Centre()), transform.Rotation()));
+    bulletObject->setWorldTransform(ToBullet(step.position, step.rotation));
     entry.object = std::move(bulletObject);
+    step.lazy = entry.trigger && entry.shape.GetKind() == ColliderShape::Kind::Sphere;
+    step.radius = entry.shape.Radius();
     if (entry.body)
         entry.body->triggers.push_back(&entry);
     state_.AddToWorld(*entry.object, entry.record);
-    entry.box.Reset(FromBullet(entry.object->getBroadphaseHandle()->m_aabbMin),
-                    FromBullet(entry.object->getBroadphaseHandle()->m_aabbMax));
+    step.box.Reset(FromBullet(entry.object->getBroadphaseHandle()->m_aabbMin),
+                   FromBullet(entry.object->getBroadphaseHandle()->m_aabbMax));
     if (!entry.trigger)
         WakeBodiesAround(*entry.object);
 }
 
 void BodyAssembly::Detach(ColliderEntry& entry) {
-    if (!entry.placed)
+    ColliderStep& step = state_.StepOf(entry);
+    if (!step.placed)
         return;
-    entry.placed = false;
+    step.placed = false;
     if (entry.object) {
-        state_.world->removeCollisionObject(entry.object.get());
+        state_.RemoveFromWorld(*entry.object, entry.record);
         if (!entry.trigger)
             WakeBodiesAround(*entry.object); // what rested on it falls
         entry.object.reset();
@@ -229,7 +238,7 @@ void BodyAssembly::BuildCompound(BodyEntry& body) {
         child.childIndex = static_cast<int>(i);
         compound->addChildShape(ToBullet(child.offsetPosition, child.offsetRotation),
                                 child.bulletShape.get());
-        layers |= 1u << child.layer;
+        layers |= 1u << state_.StepOf(child).layer;
     }
     if (body.rigid->getBroadphaseHandle())
         state_.world->removeRigidBody(body.rigid.get());
@@ -282,9 +291,11 @@ void BodyAssembly::Regroup(BodyEntry& body) {
 }
 
 void BodyAssembly::Regroup(ColliderEntry& collider) {
+    state_.SyncBullet(collider); // the new proxy's box is taken from the object
     NewProxy(*collider.object, collider.record);
-    collider.box.Reset(FromBullet(collider.object->getBroadphaseHandle()->m_aabbMin),
-                       FromBullet(collider.object->getBroadphaseHandle()->m_aabbMax));
+    state_.StepOf(collider).box.Reset(
+        FromBullet(collider.object->getBroadphaseHandle()->m_aabbMin),
+        FromBullet(collider.object->getBroadphaseHandle()->m_aabbMax));
 }
 
 void BodyAssembly::NewProxy(btCollisionObject& object, const Record& record) {

@@ -27,12 +27,23 @@ btVector3 ContactThreshold() {
 
 } // namespace
 
-void BoxFitter::MoveProxy(ColliderEntry& entry) {
-    btVector3 min;
-    btVector3 max;
-    entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), min, max);
-    const bool renewed = entry.box.Fit(FromBullet(min), FromBullet(max), entry.trigger);
-    Apply(state_, *entry.object, entry.box, renewed, entry.record.sensor);
+void BoxFitter::MoveProxy(ColliderEntry& entry, ColliderStep& step) {
+    Vector3 min;
+    Vector3 max;
+    if (step.lazy) {
+        // As Bullet bounds a sphere, without a look at its object or shape.
+        const Vector3 extent{step.radius, step.radius, step.radius};
+        min = step.position - extent;
+        max = step.position + extent;
+    } else {
+        btVector3 low;
+        btVector3 high;
+        entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), low, high);
+        min = FromBullet(low);
+        max = FromBullet(high);
+    }
+    const bool renewed = step.box.Fit(min, max, entry.trigger);
+    Apply(state_, *entry.object, step.box, renewed, entry.record.sensor);
 }
 
 void BoxFitter::MoveProxy(BodyEntry& entry) {

@@ -1,15 +1,15 @@
 #include "engine/physics/detail/PairCache.h"
 
-#include <algorithm>
-
 namespace engine::detail {
 
 btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
     if (getNumOverlappingPairs() != before) {
-        partners_[a].push_back(b);
-        partners_[b].push_back(a);
+        Partners& ofA = partners_[a];
+        Partners& ofB = partners_[b];
+        ofA.push_back({b, ofB.size()});
+        ofB.push_back({a, ofA.size() - 1});
     }
     return pair;
 }
@@ -18,10 +18,8 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* 
                                        btDispatcher* dispatcher) {
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
-    if (getNumOverlappingPairs() != before) {
-        Forget(a, b);
-        Forget(b, a);
-    }
+    if (getNumOverlappingPairs() != before)
+        Forget(b, a, Forget(a, b));
     return info;
 }
 
@@ -30,11 +28,11 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
     auto found = partners_.find(proxy);
     if (found == partners_.end())
         return;
-    const std::vector<btBroadphaseProxy*> others = std::move(found->second);
+    const Partners others = std::move(found->second);
     partners_.erase(found);
-    for (btBroadphaseProxy* other : others) {
-        Forget(other, proxy);
-        btHashedOverlappingPairCache::removeOverlappingPair(proxy, other, dispatcher);
+    for (const Partner& other : others) {
+        Forget(other.proxy, proxy, other.hint);
+        btHashedOverlappingPairCache::removeOverlappingPair(proxy, other.proxy, dispatcher);
     }
 }
 
@@ -42,23 +40,31 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
     auto found = partners_.find(proxy);
     if (found == partners_.end())
         return;
-    for (btBroadphaseProxy* other : found->second)
-        if (btBroadphasePair* pair = findPair(proxy, other))
+    for (const Partner& other : found->second)
+        if (btBroadphasePair* pair = findPair(proxy, other.proxy))
             cleanOverlappingPair(*pair, dispatcher);
 }
 
-void PairCache::Forget(btBroadphaseProxy* proxy, btBroadphaseProxy* partner) {
+std::size_t PairCache::Forget(btBroadphaseProxy* proxy, btBroadphaseProxy* partner,
+                              std::size_t hint) {
     auto found = partners_.find(proxy);
     if (found == partners_.end())
-        return;
-    std::vector<btBroadphaseProxy*>& list = found->second;
-    auto at = std::find(list.begin(), list.end(), partner);
-    if (at != list.end()) {
-        *at = list.back();
-        list.pop_back();
+        return NoHint;
+    Partners& list = found->second;
+    std::size_t at = hint;
+    if (at >= list.size() || list[at].proxy != partner) {
+        at = 0;
+        while (at < list.size() && list[at].proxy != partner)
+            ++at;
+        if (at == list.size())
+            return NoHint;
     }
+    const std::size_t back = list[at].hint;
+    list[at] = list.back();
+    list.pop_back();
     if (list.empty())
         partners_.erase(found);
+    return back;
 }
 
 } // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -22,9 +23,23 @@ public:
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
 private:
-    void Forget(btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
+    /// One of a proxy's partners, with where the proxy stood in the partner's own list when
+    /// the pair came: a hint that spares most searches of a long list (an enemy among a
+    /// volley's arrows), checked before use since removals move the lists' last entries.
+    struct Partner {
+        btBroadphaseProxy* proxy;
+        std::size_t hint;
+    };
+    using Partners = std::vector<Partner>;
 
-    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+    /// Takes `partner` off `proxy`'s list, trying `hint` first; returns where `proxy` stood
+    /// in `partner`'s list by the entry's own hint.
+    std::size_t Forget(btBroadphaseProxy* proxy, btBroadphaseProxy* partner,
+                       std::size_t hint = NoHint);
+
+    static constexpr std::size_t NoHint = static_cast<std::size_t>(-1);
+
+    std::unordered_map<const btBroadphaseProxy*, Partners> partners_;
 };
 
 } // namespace engine::detail

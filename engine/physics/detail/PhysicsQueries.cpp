@@ -24,14 +24,15 @@ std::vector<Collider*> PhysicsQueries::Overlapping(const ColliderShape& query, L
     Vector3 max;
     query.Bounds(min, max);
     struct Gather final : btBroadphaseAabbCallback {
-        Gather(const ColliderShape& shape, LayerMask layers, bool triggers, const btVector3& low,
-               const btVector3& high)
-            : query(shape), mask(layers), includeTriggers(triggers), min(low), max(high) {}
+        Gather(const WorldState& world, const ColliderShape& shape, LayerMask layers, bool triggers,
+               const btVector3& low, const btVector3& high)
+            : state(world), query(shape), mask(layers), includeTriggers(triggers), min(low),
+              max(high) {}
         // The layer is read last: it sits on the scene object, a long way from the shape.
         void Test(const ColliderEntry& collider) {
             if (collider.trigger && !includeTriggers)
                 return;
-            if (!ColliderShape::Overlap(query, collider.WorldShape()))
+            if (!ColliderShape::Overlap(query, state.WorldShape(collider)))
                 return;
             if (mask == LayerMask::All() || mask.Contains(collider.collider->Owner().Layer()))
                 found.push_back(&collider);
@@ -47,13 +48,14 @@ std::vector<Collider*> PhysicsQueries::Overlapping(const ColliderShape& query, L
                     Test(*child);
             return true;
         }
+        const WorldState& state;
         const ColliderShape& query;
         LayerMask mask;
         bool includeTriggers;
         btVector3 min;
         btVector3 max;
         std::vector<const ColliderEntry*> found;
-    } gather(query, mask, includeTriggers, ToBullet(min), ToBullet(max));
+    } gather(state_, query, mask, includeTriggers, ToBullet(min), ToBullet(max));
     state_.broadphase->aabbTest(ToBullet(min), ToBullet(max), gather);
     std::sort(gather.found.begin(), gather.found.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
@@ -70,8 +72,9 @@ std::optional<RaycastHit> PhysicsQueries::CastRay(Vector3 origin, Vector3 direct
     const float reach = std::min(maxDistance, RayReach);
     const Vector3 end = origin + direction * reach;
     struct Cast final : btBroadphaseRayCallback {
-        Cast(Vector3 from, Vector3 towards, float length, LayerMask layers, bool triggers)
-            : origin(from), direction(towards), best(length), mask(layers),
+        Cast(const WorldState& world, Vector3 from, Vector3 towards, float length, LayerMask layers,
+             bool triggers)
+            : state(world), origin(from), direction(towards), best(length), mask(layers),
               includeTriggers(triggers) {
             for (int i = 0; i < 3; ++i) {
                 const float d = i == 0 ? towards.x : (i == 1 ? towards.y : towards.z);
@@ -85,7 +88,7 @@ std::optional<RaycastHit> PhysicsQueries::CastRay(Vector3 origin, Vector3 direct
                 return;
             float distance = 0;
             Vector3 normal;
-            if (!collider.WorldShape().Raycast(origin, direction, best, distance, normal))
+            if (!state.WorldShape(collider).Raycast(origin, direction, best, distance, normal))
                 return;
             if (mask != LayerMask::All() && !mask.Contains(collider.collider->Owner().Layer()))
                 return;
@@ -104,6 +107,7 @@ std::optional<RaycastHit> PhysicsQueries::CastRay(Vector3 origin, Vector3 direct
                     Test(*child);
             return true;
         }
+        const WorldState& state;
         Vector3 origin;
         Vector3 direction;
         float best;
@@ -111,7 +115,7 @@ std::optional<RaycastHit> PhysicsQueries::CastRay(Vector3 origin, Vector3 direct
         bool includeTriggers;
         std::uint64_t hitSerial = 0;
         std::optional<RaycastHit> hit;
-    } cast(origin, direction, reach, mask, includeTriggers);
+    } cast(state_, origin, direction, reach, mask, includeTriggers);
     state_.broadphase->rayTest(ToBullet(origin), ToBullet(end), cast);
     return cast.hit;
 }

@@ -26,21 +26,23 @@ void PrefetchObject(const SceneObject& object) {
 void TransformPush::PushPlacements(bool forStep) {
     for (const auto& body : state_.bodies)
         PushBody(*body, forStep);
-    // The records live apart in memory: each is asked for a few ahead of its turn, and its
-    // object (which the record names) once the record itself has arrived.
-    constexpr std::size_t RecordsAhead = 8;
-    constexpr std::size_t ObjectsAhead = 4;
+    // The steps are walked in order; the objects they name live apart in memory, so each is
+    // asked for well ahead of its turn, and its parent (whose world placement an arrow's
+    // trigger shares) once the object itself has arrived.
+    constexpr std::size_t ObjectsAhead = 8;
+    constexpr std::size_t ParentsAhead = 4;
     const std::size_t count = state_.colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + RecordsAhead < count) {
-            const ColliderEntry& ahead = state_.colliders[i + RecordsAhead];
-            __builtin_prefetch(&ahead.placed);
-            __builtin_prefetch(&ahead.world);
-            __builtin_prefetch(&ahead.parent);
+        if (i + ObjectsAhead < count) {
+            const ColliderStep& ahead = state_.colliders.StepAt(i + ObjectsAhead);
+            PrefetchObject(*ahead.owner);
+            __builtin_prefetch(ahead.entry);
         }
-        if (i + ObjectsAhead < count)
-            PrefetchObject(*state_.colliders[i + ObjectsAhead].owner);
-        PushCollider(state_.colliders[i]);
+        if (i + ParentsAhead < count)
+            if (const SceneObject* parent =
+                    state_.colliders.StepAt(i + ParentsAhead).owner->Parent())
+                PrefetchObject(*parent);
+        PushCollider(state_.colliders.StepAt(i));
     }
 }
 
@@ -82,31 +84,35 @@ void TransformPush::PushBody(BodyEntry& entry, bool forStep) {
     entry.Moved(state_.tick);
 }
 
-void TransformPush::PushCollider(ColliderEntry& entry) {
-    SceneObject& object = *entry.owner;
-    if (!entry.placed) {
+void TransformPush::PushCollider(ColliderStep& step) {
+    SceneObject& object = *step.owner;
+    ColliderEntry& entry = *step.entry;
+    if (!step.placed) {
         if (object.ActiveInHierarchy())
             assembly_.Attach(entry);
         return;
     }
-    if (object.Parent() != entry.parent) {
-        entry.parent = object.Parent();
+    if (object.Parent() != step.parent) {
+        step.parent = object.Parent();
         if (state_.EntryOf(entry.collider->AttachedBody()) != entry.body) {
             assembly_.Rebuild(entry);
             return;
         }
     }
-    if (object.Layer() != entry.layer)
-        LayerChanged(entry);
+    if (object.Layer() != step.layer)
+        LayerChanged(entry, step);
     const Transform& transform = object.GetTransform();
-    if (transform.ChangeCount() == entry.changes)
+    if (transform.ChangeCount() == step.changes)
         return; // nothing above or on it was touched since the last push
-    const Matrix4x4& world = transform.LocalToWorld();
-    entry.changes = transform.ChangeCount();
-    if (world == entry.world)
+    step.changes = transform.ChangeCount();
+    const Vector3 position = transform.LocalToWorld().MultiplyPoint(step.centre);
+    const Quaternion rotation = transform.Rotation();
+    const Vector3 scale = transform.LossyScale();
+    if (position == step.position && rotation == step.rotation && scale == step.scale)
         return;
-    entry.world = world;
-    if (transform.LossyScale() != entry.scale) {
+    step.position = position;
+    step.rotation = rotation;
+    if (scale != step.scale) {
         if (!entry.trigger) {
             assembly_.Rebuild(entry); // the shape is sized anew for the scale
             return;
@@ -114,17 +120,22 @@ void TransformPush::PushCollider(ColliderEntry& entry) {
         // A trigger's pairs hold no collision algorithm that could point at its shape, so
         // the shape is swapped in place: leaving the world costs a pass over every pair, and
         // arrows grow in or ride scaling enemies every step.
-        Resize(entry, transform.LossyScale());
+        Resize(entry, step, scale);
     }
     if (entry.object) {
+        if (step.lazy) {
+            step.bulletStale = true;
+            boxes_.MoveProxy(entry, step);
+            entry.Moved(state_.tick);
+            return;
+        }
         btVector3 oldMin;
         btVector3 oldMax;
         if (!entry.trigger)
             entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), oldMin,
                                                        oldMax);
-        entry.object->setWorldTransform(
-            ToBullet(world.MultiplyPoint(entry.collider->Centre()), transform.Rotation()));
-        boxes_.MoveProxy(entry);
+        entry.object->setWorldTransform(ToBullet(position, rotation));
+        boxes_.MoveProxy(entry, step);
         entry.Moved(state_.tick);
         if (!entry.trigger) {
             // Bodies resting on it, where it was or where it is now, must notice.
@@ -155,12 +166,18 @@ void TransformPush::PushCollider(ColliderEntry& entry) {
     }
 }
 
-void TransformPush::Resize(ColliderEntry& entry, Vector3 scale) {
-    entry.scale = scale;
+void TransformPush::Resize(ColliderEntry& entry, ColliderStep& step, Vector3 scale) {
+    step.scale = scale;
+    if (step.lazy) {
+        // Arrows grow in over their first steps: no new shape for each, and the one they
+        // have takes the radius only when something reads it.
+        step.radius = entry.collider->ShapeAtOrigin(scale).Radius();
+        step.bulletStale = true;
+        return;
+    }
     entry.shape = entry.collider->ShapeAtOrigin(scale);
     if (entry.shape.GetKind() == ColliderShape::Kind::Sphere &&
         entry.bulletShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        // Arrows grow in over their first steps: no new shape for each.
         static_cast<btSphereShape&>(*entry.bulletShape).setUnscaledRadius(entry.shape.Radius());
         return;
     }
@@ -169,9 +186,9 @@ void TransformPush::Resize(ColliderEntry& entry, Vector3 scale) {
     entry.bulletShape = std::move(shape);
 }
 
-void TransformPush::LayerChanged(ColliderEntry& entry) {
-    entry.layer = entry.collider->Owner().Layer();
-    entry.record.layers = 1u << entry.layer;
+void TransformPush::LayerChanged(ColliderEntry& entry, ColliderStep& step) {
+    step.layer = step.owner->Layer();
+    entry.record.layers = 1u << step.layer;
     if (entry.object) {
         assembly_.Regroup(entry);
         return;
@@ -179,7 +196,7 @@ void TransformPush::LayerChanged(ColliderEntry& entry) {
     BodyEntry& body = *entry.body;
     body.record.layers = 0;
     for (const ColliderEntry* child : body.solids)
-        body.record.layers |= 1u << child->layer;
+        body.record.layers |= 1u << state_.StepOf(*child).layer;
     assembly_.Regroup(body);
 }
 

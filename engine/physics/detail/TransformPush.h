@@ -10,6 +10,7 @@ class BodyAssembly;
 class BoxFitter;
 struct BodyEntry;
 struct ColliderEntry;
+struct ColliderStep;
 struct WorldState;
 
 /// Carries what code and tweens did to transforms into the world (moves, turns, scale, new
@@ -25,10 +26,10 @@ public:
 
 private:
     void PushBody(BodyEntry& body, bool forStep);
-    void PushCollider(ColliderEntry& collider);
+    void PushCollider(ColliderStep& collider);
     /// Sizes a trigger's shape for a new world scale while it stays in the world.
-    void Resize(ColliderEntry& trigger, Vector3 scale);
-    void LayerChanged(ColliderEntry& collider);
+    void Resize(ColliderEntry& trigger, ColliderStep& step, Vector3 scale);
+    void LayerChanged(ColliderEntry& collider, ColliderStep& step);
 
     WorldState& state_;
     BodyAssembly& assembly_;

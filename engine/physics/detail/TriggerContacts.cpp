@@ -55,14 +55,14 @@ void TriggerContacts::FindTriggerOverlaps(btBroadphasePair& pair, const Record& 
     const btBroadphaseProxy& second = *pair.m_pProxy1;
     if (TestAabbAgainstAabb2(first.m_aabbMin, first.m_aabbMax, second.m_aabbMin,
                              second.m_aabbMax)) {
-        const ColliderShape& triggerShape = trigger.WorldShape();
+        const ColliderShape& triggerShape = state_.WorldShape(trigger);
         const SceneObject& triggerObject = trigger.collider->Owner();
         const LayerMatrix& layers = state_.layers;
         // Shapes first: the objects (and their layers) are only looked at for real overlaps.
         auto touches = [&](const ColliderEntry& touched) {
             if (trigger.body && trigger.body == touched.body)
                 return false;
-            if (!ColliderShape::Overlap(triggerShape, touched.WorldShape()))
+            if (!ColliderShape::Overlap(triggerShape, state_.WorldShape(touched)))
                 return false;
             const SceneObject& touchedObject = touched.collider->Owner();
             return &touchedObject != &triggerObject &&

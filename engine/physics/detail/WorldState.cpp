@@ -51,8 +51,32 @@ WorldState::~WorldState() {
 }
 
 void WorldState::AddToWorld(btCollisionObject& object, const Record& record) {
-    world->addCollisionObject(&object, static_cast<int>(record.layers),
-                              static_cast<int>(layers.Meeting(record.layers)));
+    if (!record.trigger) {
+        world->addCollisionObject(&object, static_cast<int>(record.layers),
+                                  static_cast<int>(layers.Meeting(record.layers)));
+        return;
+    }
+    // A trigger only needs its proxy: Bullet's own passes over the world's objects (islands,
+    // kinematic states) would look at thousands of arrows every step and find nothing to do.
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    object.setBroadphaseHandle(broadphase->createProxy(
+        min, max, object.getCollisionShape()->getShapeType(), &object,
+        static_cast<int>(record.layers), static_cast<int>(layers.Meeting(record.layers)),
+        dispatcher.get()));
+}
+
+void WorldState::RemoveFromWorld(btCollisionObject& object, const Record& record) {
+    if (!record.trigger) {
+        world->removeCollisionObject(&object);
+        return;
+    }
+    // As the world takes out an object of its own.
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    pairs->cleanProxyFromPairs(proxy, dispatcher.get());
+    broadphase->destroyProxy(proxy, dispatcher.get());
+    object.setBroadphaseHandle(nullptr);
 }
 
 void WorldState::AddToWorld(btRigidBody& rigid, const Record& record) {
@@ -64,6 +88,17 @@ void WorldState::AddToWorld(btRigidBody& rigid, const Record& record) {
 
 ColliderEntry* WorldState::EntryOf(const Collider* collider) const {
     return collider ? Find(collider->Id()) : nullptr;
+}
+
+void WorldState::SyncBullet(ColliderEntry& collider) {
+    ColliderStep& step = StepOf(collider);
+    if (!step.bulletStale)
+        return;
+    step.bulletStale = false;
+    collider.object->setWorldTransform(ToBullet(step.position, step.rotation));
+    auto& sphere = static_cast<btSphereShape&>(*collider.bulletShape);
+    if (sphere.getRadius() != step.radius)
+        sphere.setUnscaledRadius(step.radius);
 }
 
 BodyEntry* WorldState::EntryOf(const Rigidbody* body) const {

@@ -6,6 +6,7 @@
 #include "engine/physics/detail/BodyEntry.h"
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/ColliderEntry.h"
+#include "engine/physics/detail/ColliderStep.h"
 #include "engine/physics/detail/EntryTable.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PairCache.h"
@@ -56,8 +57,11 @@ struct WorldState {
     WorldState& operator=(const WorldState&) = delete;
 
     /// Puts a Bullet object in the world with its layers on its broadphase proxy: the group
-    /// is the layers it holds, the mask every layer those meet.
+    /// is the layers it holds, the mask every layer those meet. A trigger's object gets its
+    /// proxy alone and never joins Bullet's list of objects.
     void AddToWorld(btCollisionObject& object, const Record& record);
+    /// Takes out what `AddToWorld(btCollisionObject&, ...)` put in; `record` as it was then.
+    void RemoveFromWorld(btCollisionObject& object, const Record& record);
     void AddToWorld(btRigidBody& rigid, const Record& record);
 
     ColliderEntry* Find(ColliderId id) const {
@@ -67,6 +71,15 @@ struct WorldState {
     /// The record of a collider or body that is in this world, else nullptr.
     ColliderEntry* EntryOf(const Collider* collider) const;
     BodyEntry* EntryOf(const Rigidbody* body) const;
+    ColliderStep& StepOf(const ColliderEntry& collider) { return colliders.StepAt(collider.index); }
+    const ColliderStep& StepOf(const ColliderEntry& collider) const {
+        return colliders.StepAt(collider.index);
+    }
+    const ColliderShape& WorldShape(const ColliderEntry& collider) const {
+        return collider.WorldShape(StepOf(collider));
+    }
+    /// Writes a lazy collider's placement and radius into its Bullet object, for a reader.
+    void SyncBullet(ColliderEntry& collider);
 
     const std::uint32_t serial;
     LayerMatrix layers;
@@ -83,7 +96,7 @@ struct WorldState {
     Record groundRecord;
     bool groundEnabled = true;
     Vector3 gravity{0, -9.81f, 0};
-    EntryTable<ColliderEntry> colliders;
+    EntryTable<ColliderEntry, ColliderStep> colliders;
     EntryTable<BodyEntry> bodies;
     std::uint64_t nextSerial = 1;
     /// Counts moves and collision passes, so that a pass can tell what moved since the last.

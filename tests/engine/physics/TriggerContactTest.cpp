@@ -248,6 +248,51 @@ TEST_F(TriggerContactTest, AColliderThatChangesLayerMeetsWhatItsNewLayerMeets) {
     }
 }
 
+// Each changed object joins the world on a layer that its partner's does not meet, so the
+// proxy it joins with turns their pair away by its filter group and mask alone. The proxy a
+// layer change puts in its place must carry the new layer's group and mask: with the old
+// ones the pair stays turned away, however the layers' own rules read.
+TEST_F(TriggerContactTest, AChangedLayersNewProxyFiltersByTheNewLayer) {
+    physics.SetLayersCollide(1, 1, false); // triggers on 1 are paired apart from the rest
+    physics.SetLayersCollide(1, 5, false);
+    physics.SetLayersCollide(5, 6, false);
+    enum class Changed { Trigger, Wall, Body };
+    struct Case {
+        const char* what;
+        Changed changed;
+        int joinLayer;    // of the changed object, as it joins the world
+        int partnerLayer; // of the other one, which stays
+    };
+    const Case cases[] = {
+        {"a trigger paired apart joins everything", Changed::Trigger, 1, 5},
+        {"a trigger joins what its layer did not meet", Changed::Trigger, 6, 5},
+        {"a wall joins what its layer did not meet", Changed::Wall, 6, 5},
+        {"a moving figure's body joins what its layer did not meet", Changed::Body, 6, 5},
+    };
+    float x = 20;
+    for (const Case& c : cases) {
+        x += 10;
+        const bool triggerChanges = c.changed == Changed::Trigger;
+        SceneObject* shot = CreateObject("shot");
+        shot->SetLayer(triggerChanges ? c.joinLayer : c.partnerLayer);
+        shot->GetTransform().SetPosition({x, 1, 0});
+        shot->AddComponent<SphereCollider>(0.1f)->SetTrigger(true);
+        auto* shotLog = shot->AddComponent<ContactRecorder>();
+        SceneObject* target = CreateObject("target");
+        target->SetLayer(triggerChanges ? c.partnerLayer : c.joinLayer);
+        target->GetTransform().SetPosition({x, 0, 0});
+        if (c.changed == Changed::Body)
+            target->AddComponent<Rigidbody>()->SetKinematic(true);
+        target->AddComponent<BoxCollider>(Vector3{1, 2, 1}, Vector3{0, 1, 0});
+
+        runtime.Step(Step);
+        EXPECT_TRUE(shotLog->contacts.empty()) << c.what << ": the layers do not meet yet";
+        (triggerChanges ? shot : target)->SetLayer(0);
+        runtime.Step(Step);
+        EXPECT_EQ(shotLog->contacts, (Names{"target"})) << c.what;
+    }
+}
+
 TEST_F(TriggerContactTest, ABodysOwnTriggersNeverReportItsOwnColliders) {
     SceneObject* enemy = CreateObject("enemy");
     enemy->GetTransform().SetPosition({10, 0, 0});

@@ -201,6 +201,19 @@ TEST_F(TransformTest, AChildExactlyOnItsParentFollowsItAndLeavesItWhenMoved) {
     c.SetLocalScale({2, 2, 2});
     ExpectNear(c.LossyScale(), {2, 4, 6});
     ExpectNear(c.TransformPoint({1, 0, 0}), p.TransformPoint({2, 0, 0}));
+
+    // Back on its parent, what it worked out while off it is never read again: neither by
+    // itself nor by an object below it.
+    c.SetLocalScale(Vector3::One());
+    Transform& g = CreateObject("grandchild", &c)->GetTransform();
+    g.SetLocalPosition({0, 1, 0});
+    p.SetPosition({5, 5, 5});
+    ExpectNear(g.Position(), p.TransformPoint({0, 1, 0}));
+    EXPECT_EQ(c.LocalToWorld(), p.LocalToWorld());
+    EXPECT_EQ(c.WorldToLocal(), p.WorldToLocal());
+    EXPECT_EQ(g.Rotation(), p.Rotation());
+    p.SetLocalScale({2, 2, 2});
+    ExpectNear(g.LossyScale(), {2, 2, 2});
 }
 
 TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {

@@ -73,5 +73,32 @@ TEST(EntryTableTest, TheLastAndOnlyRecordsLeaveCleanly) {
     EXPECT_EQ(table.Find(last), nullptr);
 }
 
+// The steps kept beside the records follow them as the packed list closes its holes: each
+// record's place must still find its own step.
+TEST(EntryTableTest, StepsStayWithTheirRecordsAsOthersLeave) {
+    struct Step {
+        int name = -1;
+    };
+    EntryTable<Entry, Step> table;
+    std::vector<std::uint32_t> slots;
+    for (int name = 0; name < 5; ++name) {
+        slots.push_back(table.Add(Named(name)));
+        EXPECT_EQ(table.StepAt(table.Find(slots.back())->index).name, -1) << "a new step is fresh";
+        table.StepAt(table.Find(slots.back())->index).name = name;
+    }
+    table.Remove(slots[1]); // the last moves into the second place
+    table.Remove(slots[4]); // the last itself
+    table.Remove(slots[0]);
+    ASSERT_EQ(table.size(), 2u);
+    for (int name : {2, 3}) {
+        const Entry* entry = table.Find(slots[static_cast<std::size_t>(name)]);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(table.StepAt(entry->index).name, name);
+    }
+    const std::uint32_t added = table.Add(Named(9));
+    EXPECT_EQ(table.StepAt(table.Find(added)->index).name, -1)
+        << "a step left by a record that went is not handed on";
+}
+
 } // namespace
 } // namespace engine::detail

@@ -66,5 +66,29 @@ TEST_F(PairCacheTest, ALeavingProxyTakesExactlyItsOwnPairs) {
     EXPECT_EQ(Count(), 0);
 }
 
+// A proxy met by all the others (an enemy among arrows) loses its pairs one by one, in an
+// order that keeps moving the entries of its list about: each leaving partner must take
+// exactly its own pair with it, and the hub must forget exactly the partners that went.
+TEST_F(PairCacheTest, AHubLosesExactlyThePairsOfThoseThatLeave) {
+    for (int i = 1; i < 5; ++i)
+        cache.addOverlappingPair(P(i), P(0));
+    cache.removeOverlappingPair(P(0), P(1), nullptr); // the last partner moves to the front
+    cache.removeOverlappingPairsContainingProxy(P(4), nullptr); // the one that moved leaves
+    cache.removeOverlappingPair(P(3), P(0), nullptr);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(Paired(0, 2));
+    cache.addOverlappingPair(P(0), P(4));
+    cache.addOverlappingPair(P(1), P(4));
+    cache.removeOverlappingPairsContainingProxy(P(2), nullptr);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_TRUE(Paired(0, 4));
+    EXPECT_TRUE(Paired(1, 4));
+    cache.removeOverlappingPairsContainingProxy(P(0), nullptr);
+    EXPECT_EQ(Count(), 1) << "the hub took exactly the pair it still had";
+    EXPECT_TRUE(Paired(1, 4));
+    cache.removeOverlappingPairsContainingProxy(P(4), nullptr);
+    EXPECT_EQ(Count(), 0);
+}
+
 } // namespace
 } // namespace engine::detail

@@ -28,49 +28,81 @@ public:
     static RenderRegistry& Shared();
 
     /// The live components of kind T. Transient: the list changes as components come and go,
-    /// so read it while drawing and do not keep the pointers.
+    /// so read it afresh while drawing and keep neither it nor the pointers.
     template <class T>
     const std::vector<T*>& All() const {
-        return std::get<std::vector<T*>>(lists_);
+        auto& list = std::get<List<T>>(lists_);
+        if (list.holes > 0)
+            Compact(list);
+        return list.items;
     }
 
     template <class T>
     void Add(T& component) {
-        auto& list = std::get<std::vector<T*>>(lists_);
+        auto& list = std::get<List<T>>(lists_);
         // A renderer knows whether it is listed; pooled arrows come and go every frame, and
         // a search for each over thousands of trails would cost more than the trails.
         if constexpr (std::is_base_of_v<Renderer, T>) {
             if (component.drawListed_)
                 return;
             component.drawListed_ = true;
-        } else if (std::find(list.begin(), list.end(), &component) != list.end()) {
+            component.drawIndex_ = list.items.size();
+        } else if (std::find(list.items.begin(), list.items.end(), &component) !=
+                   list.items.end()) {
             return;
         }
-        list.push_back(&component);
+        list.items.push_back(&component);
     }
 
     template <class T>
     void Remove(T& component) {
+        auto& list = std::get<List<T>>(lists_);
         if constexpr (std::is_base_of_v<Renderer, T>) {
             if (!component.drawListed_)
                 return;
             component.drawListed_ = false;
+            // A renderer leaves a hole where it stood; the next read closes the holes in one
+            // pass, so the drawing order is kept without moving the rest once per leaver.
+            list.items[component.drawIndex_] = nullptr;
+            ++list.holes;
+        } else if (auto it = std::find(list.items.begin(), list.items.end(), &component);
+                   it != list.items.end()) {
+            list.items.erase(it);
         }
-        // The drawing order is kept: the rest move up by one.
-        auto& list = std::get<std::vector<T*>>(lists_);
-        if (auto it = std::find(list.begin(), list.end(), &component); it != list.end())
-            list.erase(it);
     }
 
     /// Live components of every kind together.
     std::size_t Count() const {
-        return std::apply([](const auto&... lists) { return (lists.size() + ...); }, lists_);
+        return std::apply(
+            [](const auto&... lists) { return ((lists.items.size() - lists.holes) + ...); },
+            lists_);
     }
 
 private:
-    std::tuple<std::vector<Camera*>, std::vector<MeshRenderer*>, std::vector<SkinnedMeshRenderer*>,
-               std::vector<LineRenderer*>, std::vector<TrailRenderer*>,
-               std::vector<SpriteRenderer*>, std::vector<ParticleSystem*>>
+    template <class T>
+    struct List {
+        std::vector<T*> items;
+        std::size_t holes = 0;
+    };
+
+    template <class T>
+    static void Compact(List<T>& list) {
+        std::size_t kept = 0;
+        for (T* item : list.items) {
+            if (item == nullptr)
+                continue;
+            if constexpr (std::is_base_of_v<Renderer, T>)
+                item->drawIndex_ = kept;
+            list.items[kept++] = item;
+        }
+        list.items.resize(kept);
+        list.holes = 0;
+    }
+
+    // Holes are closed on read, which a const reader may cause.
+    mutable std::tuple<List<Camera>, List<MeshRenderer>, List<SkinnedMeshRenderer>,
+                       List<LineRenderer>, List<TrailRenderer>, List<SpriteRenderer>,
+                       List<ParticleSystem>>
         lists_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -21,6 +22,8 @@ private:
     std::shared_ptr<Material> material_;
     // In the RenderRegistry; only the registry (a friend) reads and writes it.
     [[maybe_unused]] bool drawListed_ = false;
+    // Its place in the registry's list while listed.
+    [[maybe_unused]] std::size_t drawIndex_ = 0;
 };
 
 } // namespace engine

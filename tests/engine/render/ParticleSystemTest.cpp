@@ -318,11 +318,11 @@ TEST_F(ParticleSystemTest, BadSettingsAreRefusedAndTheOldOnesKept) {
 
 TEST_F(ParticleSystemTest, ListedForDrawingOnlyWhileLive) {
     ParticleSystem* fx = Make(Quiet());
-    const auto& live = RenderRegistry::Shared().All<ParticleSystem>();
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0], fx);
+    const auto live = [] { return RenderRegistry::Shared().All<ParticleSystem>(); };
+    ASSERT_EQ(live().size(), 1u);
+    EXPECT_EQ(live()[0], fx);
     fx->SetEnabled(false);
-    EXPECT_TRUE(live.empty());
+    EXPECT_TRUE(live().empty());
 }
 
 struct DoneCase {

@@ -35,25 +35,49 @@ TEST_F(RenderersTest, RegistryListsOnlyLiveRenderersInTheOrderTheyWentLive) {
     auto* third = a->AddComponent<MeshRenderer>();
     sleeping->AddComponent<MeshRenderer>();
     a->AddComponent<SpriteRenderer>();
-    const auto& meshes = registry.All<MeshRenderer>();
-    EXPECT_EQ(meshes, (std::vector<MeshRenderer*>{first, second, third}));
+    // Read afresh after each change: a leaver's place is closed on the next read.
+    const auto meshes = [this] { return registry.All<MeshRenderer>(); };
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{first, second, third}));
     EXPECT_EQ(registry.All<SpriteRenderer>().size(), 1u);
     EXPECT_EQ(registry.Count(), 4u);
 
     first->SetEnabled(false);
-    EXPECT_EQ(meshes, (std::vector<MeshRenderer*>{second, third}));
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{second, third}));
     first->SetEnabled(true); // back at the end
-    EXPECT_EQ(meshes, (std::vector<MeshRenderer*>{second, third, first}));
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{second, third, first}));
 
     b->SetActive(false);
-    EXPECT_EQ(meshes, (std::vector<MeshRenderer*>{third, first}));
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{third, first}));
     Destroy(third); // still listed until the end of the frame
-    EXPECT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes().size(), 2u);
     runtime.Step(0.02f);
-    EXPECT_EQ(meshes, (std::vector<MeshRenderer*>{first}));
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{first}));
     DestroyNow(a);
-    EXPECT_TRUE(meshes.empty());
+    EXPECT_TRUE(meshes().empty());
     EXPECT_TRUE(registry.All<SpriteRenderer>().empty());
+}
+
+TEST_F(RenderersTest, RenderersLeavingBetweenReadsKeepTheOthersInOrder) {
+    std::vector<MeshRenderer*> r;
+    for (int i = 0; i < 5; ++i)
+        r.push_back(CreateObject("r")->AddComponent<MeshRenderer>());
+    const auto meshes = [this] { return registry.All<MeshRenderer>(); };
+
+    // Two leave and one comes back before anything reads the list.
+    r[1]->SetEnabled(false);
+    r[3]->SetEnabled(false);
+    r[1]->SetEnabled(true);
+    EXPECT_EQ(registry.Count(), 4u);
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{r[0], r[2], r[4], r[1]}));
+
+    // After the places have moved up, each leaver still takes out only itself.
+    r[2]->SetEnabled(false);
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{r[0], r[4], r[1]}));
+    r[1]->SetEnabled(false);
+    r[0]->SetEnabled(false);
+    r[3]->SetEnabled(true);
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{r[4], r[3]}));
+    EXPECT_EQ(registry.Count(), 2u);
 }
 
 TEST(RenderRegistryTest, EmptiesWhenTheRuntimeEnds) {

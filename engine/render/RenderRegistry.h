@@ -64,7 +64,10 @@ public:
             // A renderer leaves a hole where it stood; the next read closes the holes in one
             // pass, so the drawing order is kept without moving the rest once per leaver.
             list.items[component.drawIndex_] = nullptr;
-            ++list.holes;
+            // Closed here too once half are holes, so a list nobody reads (headless) stays
+            // the size of what is live.
+            if (++list.holes * 2 > list.items.size())
+                Compact(list);
         } else if (auto it = std::find(list.items.begin(), list.items.end(), &component);
                    it != list.items.end()) {
             list.items.erase(it);

@@ -78,6 +78,14 @@ TEST_F(RenderersTest, RenderersLeavingBetweenReadsKeepTheOthersInOrder) {
     r[3]->SetEnabled(true);
     EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{r[4], r[3]}));
     EXPECT_EQ(registry.Count(), 2u);
+
+    // Unread, as when nothing draws: the list is kept to what is live, not to every arrival.
+    for (int i = 0; i < 1000; ++i) {
+        r[4]->SetEnabled(false);
+        r[4]->SetEnabled(true);
+    }
+    EXPECT_EQ(meshes(), (std::vector<MeshRenderer*>{r[3], r[4]}));
+    EXPECT_LE(registry.All<MeshRenderer>().capacity(), 64u);
 }
 
 TEST(RenderRegistryTest, EmptiesWhenTheRuntimeEnds) {

@@ -317,9 +317,9 @@ std::string CreateNewSave(const fs::path& file, const fs::path& folder) {
     };
     if (const int error = sync(building, O_RDWR))
         return failure(building.string(), std::strerror(error));
-        // Never over a file that appeared meanwhile, which this program has not read; plainly on
-        // file systems that cannot refuse.
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Never over a file that appeared meanwhile, which this program has not read; plainly on
+    // file systems that cannot refuse.
     int moved = ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
 #else
     // The browser's file system has no refusing rename; the page's lock keeps other tabs out.
@@ -555,12 +555,8 @@ void SqlitePreferenceStore::Commit(sqlite3_stmt* statement) {
         return;
     }
     std::string reason = Unwritable();
-    if (reason.empty()) {
-        const bool written = sqlite3_step(statement) == SQLITE_DONE;
-        if (!written)
-            reason = sqlite3_errmsg(database_);
-        sqlite3_reset(statement);
-    }
+    if (reason.empty())
+        reason = Run(statement);
     sqlite3_clear_bindings(statement);
     if (inGroup_) {
         if (!reason.empty())

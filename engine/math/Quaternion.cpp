@@ -57,13 +57,20 @@ float WrapDegrees(double degrees) {
 } // namespace
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
+    return YawPitch(xDegrees, yDegrees) * Roll(zDegrees);
+}
+
+Quaternion Quaternion::YawPitch(float xDegrees, float yDegrees) {
     const float hx = xDegrees * math::Deg2Rad * 0.5f;
     const float hy = yDegrees * math::Deg2Rad * 0.5f;
-    const float hz = zDegrees * math::Deg2Rad * 0.5f;
     const Quaternion qx{std::sin(hx), 0.0f, 0.0f, std::cos(hx)};
     const Quaternion qy{0.0f, std::sin(hy), 0.0f, std::cos(hy)};
-    const Quaternion qz{0.0f, 0.0f, std::sin(hz), std::cos(hz)};
-    return qy * qx * qz;
+    return qy * qx;
+}
+
+Quaternion Quaternion::Roll(float zDegrees) {
+    const float hz = zDegrees * math::Deg2Rad * 0.5f;
+    return {0.0f, 0.0f, std::sin(hz), std::cos(hz)};
 }
 
 Vector3 Quaternion::EulerAngles() const {

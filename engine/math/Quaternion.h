@@ -21,6 +21,9 @@ struct Quaternion {
     /// Roll z about Forward, then pitch x about Right, then yaw y about Up (q = qy * qx * qz).
     static Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
     static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+    /// The two factors of Euler: YawPitch(x, y) * Roll(z) is Euler(x, y, z), bit for bit.
+    static Quaternion YawPitch(float xDegrees, float yDegrees);
+    static Quaternion Roll(float zDegrees);
     /// The Euler angles (degrees, each in [0, 360)) that Euler() turns back into this rotation.
     /// Pitch comes out in [0, 90] or [270, 360); looking straight up or down puts all the turn in
     /// y.

@@ -31,16 +31,19 @@ void Transform::MoveToScene(SceneObject& object, Scene& scene) {
 
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition_ = position;
+    SetPlain(AtZero, position == Vector3::Zero());
     MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     localRotation_ = rotation.Normalized();
+    SetPlain(Unturned, localRotation_ == Quaternion::Identity());
     MarkWorldDirty();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     localScale_ = scale;
+    SetPlain(Unscaled, scale == Vector3::One());
     MarkWorldDirty();
 }
 
@@ -59,15 +62,13 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-Vector3 Transform::LossyScale() const {
-    const Transform& placing = Placing();
-    placing.UpdateWorld();
-    return placing.worldScale_;
+Transform::Placement Transform::WorldPlacement(Vector3 localPoint) const {
+    const Transform& placing = World();
+    return {placing.world_.MultiplyPoint(localPoint), placing.worldRotation_, placing.worldScale_};
 }
 
 const Matrix4x4& Transform::WorldToLocal() const {
-    const Transform& placing = Placing();
-    placing.UpdateWorld();
+    const Transform& placing = World();
     // Children placed in world space each frame (arrows under a pool parent) would otherwise
     // invert the same parent matrix once per child.
     if (placing.inverseStale_) {
@@ -100,14 +101,16 @@ void Transform::MarkWorldDirty() {
     ++changes_;
 }
 
-void Transform::RecomputeWorld() const {
+void Transform::RecomputeWorld(std::uint32_t count) const {
     worldDirty_ = false;
-    worldCount_ = ChangeCount();
+    worldCount_ = count;
     inverseStale_ = true;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        const Transform& above = parent_->Placing();
-        above.UpdateWorld();
+        // The count above is this one's less its own changes: no second walk up.
+        std::uint32_t aboveCount = count - changes_;
+        const Transform& above = parent_->Placing(aboveCount);
+        above.UpdateWorld(aboveCount);
         world_ = above.world_ * local;
         worldRotation_ = above.worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(above.worldScale_, localScale_);
@@ -164,6 +167,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
         } else {
             localScale_ = scale;
         }
+        SetPlain(Unscaled, localScale_ == Vector3::One());
         SetRotation(rotation);
         SetPosition(position);
     }

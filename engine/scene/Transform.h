@@ -19,7 +19,7 @@ class SceneObject;
 /// Placement of one scene object: local position, rotation and scale relative to its
 /// parent, with the world placement derived (and cached until something above changes).
 /// The hierarchy itself is owned by the scene objects; these calls forward to them.
-class Transform final : public Object {
+class alignas(64) Transform final : public Object {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
@@ -37,17 +37,13 @@ public:
 
     Vector3 Position() const { return LocalToWorld().Translation(); }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const {
-        const Transform& placing = Placing();
-        placing.UpdateWorld();
-        return placing.worldRotation_;
-    }
+    Quaternion Rotation() const { return World().worldRotation_; }
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
     /// World scale, exact only without rotated non-uniform scale above.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return World().worldScale_; }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -62,11 +58,19 @@ public:
         return count;
     }
 
-    const Matrix4x4& LocalToWorld() const {
-        const Transform& placing = Placing();
-        placing.UpdateWorld();
-        return placing.world_;
-    }
+    /// A point of this transform's space placed in the world, with the world rotation and
+    /// the lossy scale.
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    /// What LocalToWorld().MultiplyPoint(localPoint), Rotation() and LossyScale() give, from
+    /// one look up the hierarchy instead of three: for readers that want all of them, as a
+    /// collider following its object does.
+    Placement WorldPlacement(Vector3 localPoint = Vector3::Zero()) const;
+
+    const Matrix4x4& LocalToWorld() const { return World().world_; }
     /// The inverse of LocalToWorld, kept until the world placement changes.
     const Matrix4x4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
@@ -98,47 +102,63 @@ public:
 private:
     friend class SceneObject;
     friend class Lifecycle;
+    // Which parts of the local placement are exactly none, kept by the setters so that the
+    // walks up the hierarchy read one byte instead of ten numbers.
+    static constexpr std::uint8_t AtZero = 1, Unturned = 2, Unscaled = 4;
+    static constexpr std::uint8_t Plain = AtZero | Unturned | Unscaled;
     void MarkWorldDirty();
-    /// Placed exactly on its parent (an arrow's trigger and decorations).
-    bool OnParent() const {
-        return parent_ && localPosition_ == Vector3::Zero() &&
-               localRotation_ == Quaternion::Identity() && localScale_ == Vector3::One();
+    void SetPlain(std::uint8_t part, bool none) {
+        plainParts_ = static_cast<std::uint8_t>(none ? plainParts_ | part : plainParts_ & ~part);
     }
+    /// Placed exactly on its parent (an arrow's trigger and decorations).
+    bool OnParent() const { return parent_ && plainParts_ == Plain; }
     /// The transform that holds this one's world placement: itself, or, while it sits
     /// exactly on its parent, the one that holds the parent's. Those on their parents keep
     /// no copy, so a move above writes one world placement rather than one for each.
-    const Transform& Placing() const {
+    /// `count` comes in as this one's ChangeCount and leaves as the holder's.
+    const Transform& Placing(std::uint32_t& count) const {
         const Transform* placing = this;
-        while (placing->OnParent())
+        while (placing->OnParent()) {
+            count -= placing->changes_;
             placing = placing->parent_;
+        }
         return *placing;
     }
-    /// Only on a transform that is its own `Placing`.
-    void UpdateWorld() const {
-        if (worldDirty_ || ChangeCount() != worldCount_)
-            RecomputeWorld();
+    /// The holder of this one's world placement, brought up to date.
+    const Transform& World() const {
+        std::uint32_t count = ChangeCount();
+        const Transform& placing = Placing(count);
+        placing.UpdateWorld(count);
+        return placing;
     }
-    void RecomputeWorld() const;
+    /// Only on a transform that is its own holder; `count` is its ChangeCount.
+    void UpdateWorld(std::uint32_t count) const {
+        if (worldDirty_ || count != worldCount_)
+            RecomputeWorld(count);
+    }
+    void RecomputeWorld(std::uint32_t count) const;
     static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject& object);
     static void MoveToScene(SceneObject& object, Scene& scene);
 
+    // Laid out by line (a transform starts one): the first holds what the walks up the
+    // hierarchy and a setter touch, the second the rest of the local placement and the world
+    // rotation and scale, the third the world matrix; the inverse, seldom read, comes last.
     SceneObject& owner_;
     Transform* parent_ = nullptr; // the owner's parent's, kept here for the world updates
-    // What the walk up for ChangeCount and the check of the world placement read, together.
-    std::uint32_t changes_ = 0; // its own changes; ChangeCount adds those above
+    std::uint32_t changes_ = 0;   // its own changes; ChangeCount adds those above
     // The world placement holds while nothing changed here and the counts above add up to
     // what they did when it was worked out: a move marks only the transform it moves, not
     // every object below it.
-    mutable bool worldDirty_ = true;
-    mutable bool inverseStale_ = true;     // worldInverse_ predates world_
     mutable std::uint32_t worldCount_ = 0; // ChangeCount when the world placement was taken
-    Vector3 localPosition_ = Vector3::Zero();
-    Quaternion localRotation_ = Quaternion::Identity();
+    mutable bool worldDirty_ = true;
+    mutable bool inverseStale_ = true; // worldInverse_ predates world_
+    std::uint8_t plainParts_ = Plain;
+    Vector3 localPosition_ = Vector3::Zero(); // on the first line: moved on most steps
+    alignas(64) Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();
-    mutable Matrix4x4 world_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable Vector3 worldScale_ = Vector3::One(); // the lossy scale, kept with the world
-    // Last: what every world read touches stays together on the lines above.
+    alignas(64) mutable Matrix4x4 world_ = Matrix4x4::Identity();
     mutable Matrix4x4 worldInverse_ = Matrix4x4::Identity();
 };
 

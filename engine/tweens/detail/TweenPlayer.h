@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/EulerCache.h"
 #include "engine/tweens/Tween.h"
 #include "engine/tweens/detail/TweenRecord.h"
 
@@ -62,6 +63,9 @@ private:
     TweenSlots& slots_;
     TweenTimeline& timeline_;
     TweenLinks& links_;
+    // Euler-angle tweens mostly turn about one axis (arrows tilt their roll alone), so the
+    // turn of the other two is kept from one write to the next.
+    EulerCache euler_;
     bool advancing_ = false;
 };
 

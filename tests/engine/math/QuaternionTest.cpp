@@ -50,6 +50,24 @@ TEST(QuaternionTest, EulerComposesAxisTurnsAsYTimesXTimesZ) {
     }
 }
 
+// Saved rotations and tweens that turn about one axis rely on Euler being exactly the product
+// of its three axis turns, worked out as (qy * qx) * qz from each half angle's sine and cosine.
+TEST(QuaternionTest, EulerIsExactlyTheProductOfItsAxisTurns) {
+    auto turn = [](float degrees, int axis) {
+        const float half = degrees * math::Deg2Rad * 0.5f;
+        Quaternion q{0.0f, 0.0f, 0.0f, std::cos(half)};
+        (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(half);
+        return q;
+    };
+    for (Vector3 e :
+         {Vector3{0, 90, -30}, Vector3{0, 90, 30}, Vector3{30, 40, 50}, Vector3{-75, 200, 10},
+          Vector3{5, -120, 300}, Vector3{-0.0f, 0, 0}, Vector3{89.99f, 0.001f, 359.9f}}) {
+        const Quaternion expected = turn(e.y, 1) * turn(e.x, 0) * turn(e.z, 2);
+        EXPECT_EQ(Quaternion::Euler(e), expected) << e;
+        EXPECT_EQ(Quaternion::YawPitch(e.x, e.y) * Quaternion::Roll(e.z), expected) << e;
+    }
+}
+
 class EulerRoundTripTest : public ::testing::TestWithParam<Vector3> {};
 
 TEST_P(EulerRoundTripTest, GivesBackTheSameAngles) {

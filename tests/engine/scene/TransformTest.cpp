@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -255,6 +257,91 @@ TEST_F(TransformTest, ObjectsBelowAMovedOneFollowItToAParentThatChangedLessOften
     EXPECT_NE(g.ChangeCount(), before);
     ExpectNear(c.Position(), {0, 0, 7});
     ExpectNear(g.Position(), {0, 1, 7});
+}
+
+// What every world read must give, worked out from the local placements alone: a child
+// exactly on its parent shares the parent's placement, any other is its parent's times its own.
+struct Reference {
+    Matrix4x4 world;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+Reference WorkedOut(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    const Transform* parent = t.Parent();
+    if (!parent)
+        return {local, t.LocalRotation(), t.LocalScale()};
+    const Reference above = WorkedOut(*parent);
+    if (t.LocalPosition() == Vector3::Zero() && t.LocalRotation() == Quaternion::Identity() &&
+        t.LocalScale() == Vector3::One())
+        return above;
+    return {above.world * local, above.rotation * t.LocalRotation(),
+            Vector3::Scale(above.scale, t.LocalScale())};
+}
+
+::testing::AssertionResult MatchesWorkedOut(const Transform& t, Vector3 point) {
+    const Reference expected = WorkedOut(t);
+    const Transform::Placement placement = t.WorldPlacement(point);
+    if (t.LocalToWorld() != expected.world)
+        return ::testing::AssertionFailure()
+               << "world " << t.LocalToWorld() << " should be " << expected.world;
+    if (t.Rotation() != expected.rotation || placement.rotation != expected.rotation)
+        return ::testing::AssertionFailure()
+               << "rotation " << t.Rotation() << " should be " << expected.rotation;
+    if (t.LossyScale() != expected.scale || placement.scale != expected.scale)
+        return ::testing::AssertionFailure()
+               << "scale " << t.LossyScale() << " should be " << expected.scale;
+    if (placement.position != expected.world.MultiplyPoint(point) ||
+        t.Position() != expected.world.Translation())
+        return ::testing::AssertionFailure() << "position " << placement.position << " should be "
+                                             << expected.world.MultiplyPoint(point);
+    return ::testing::AssertionSuccess();
+}
+
+// Kept world placements against ones worked out afresh, bit for bit, through a long run of
+// moves, turns, scalings and re-parentings at every depth, with reads in between that keep
+// placements part of the way up. Local parts go back to exactly nothing often, so objects
+// keep stepping on and off their parents.
+TEST_F(TransformTest, KeptWorldPlacementsMatchOnesWorkedOutAfresh) {
+    std::vector<Transform*> all{&p, &c};
+    for (const char* name : {"a", "b", "d", "e"})
+        all.push_back(&CreateObject(name, all.back())->GetTransform());
+    all.push_back(&CreateObject("f", &p)->GetTransform());
+    all.push_back(&CreateObject("g")->GetTransform());
+
+    std::mt19937 random(27);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto number = [&] { return static_cast<float>(static_cast<int>(pick(41)) - 20) * 0.25f; };
+    auto vector = [&] { return Vector3{number(), number(), number()}; };
+    for (int step = 0; step < 3000; ++step) {
+        Transform& t = *all[pick(all.size())];
+        const bool none = pick(3) == 0;
+        switch (pick(6)) {
+        case 0:
+            t.SetLocalPosition(none ? Vector3::Zero() : vector());
+            break;
+        case 1:
+            t.SetLocalRotation(none ? Quaternion::Identity() : Quaternion::Euler(vector() * 20.0f));
+            break;
+        case 2: {
+            const Vector3 s = vector();
+            t.SetLocalScale(none || s.x == 0 || s.y == 0 || s.z == 0 ? Vector3::One() : s);
+            break;
+        }
+        case 3: {
+            Transform* parent = pick(4) == 0 ? nullptr : all[pick(all.size())];
+            if (parent != &t && (!parent || !parent->IsChildOf(t)))
+                t.SetParent(parent, pick(2) == 0);
+            break;
+        }
+        default: // a read part of the way up keeps some placements and not others
+            ASSERT_TRUE(MatchesWorkedOut(t, vector())) << "step " << step << " read";
+            break;
+        }
+        const Transform& checked = *all[pick(all.size())];
+        ASSERT_TRUE(MatchesWorkedOut(checked, vector())) << "step " << step;
+    }
 }
 
 TEST_F(TransformTest, SiblingOrder) {

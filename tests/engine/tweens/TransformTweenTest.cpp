@@ -1,10 +1,12 @@
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/detail/ObjectLinks.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
+#include "engine/tweens/detail/TweenValueCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -86,6 +89,53 @@ TEST_F(TransformTweenTest, EulerTweensTakeTheShortWayRoundOnEachAxis) {
     EXPECT_TRUE(Near(transform.LocalRotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)));
     Frames(2, 0.25f);
     EXPECT_TRUE(Near(transform.LocalRotation(), Quaternion::Euler(0.0f, 90.0f, 30.0f)));
+}
+
+// Euler tweens in one update, some turning about the roll alone and some about every axis,
+// interleaved: each write is exactly the rotation of its own angles, whatever the tween
+// before it wrote.
+TEST_F(TransformTweenTest, InterleavedEulerTweensEachWriteExactlyTheirOwnAngles) {
+    struct Turn {
+        Vector3 start;
+        Vector3 end;
+        bool local;
+    };
+    const Turn turns[] = {
+        {{0, 90, -30}, {0, 90, 30}, true},  {{0, 90, -30}, {0, 90, 30}, true},
+        {{10, 20, 0}, {10, 20, 90}, true},  {{10, 20, 0}, {40, 20, 90}, true},
+        {{0, 90, -30}, {0, 90, 30}, false}, {{5, 0, 0}, {5, 45, 0}, false},
+    };
+    std::vector<Transform*> turned;
+    std::vector<TweenValue> from;
+    std::vector<TweenValue> to;
+    for (const Turn& turn : turns) {
+        Transform& t = CreateObject("Turned")->GetTransform();
+        t.SetLocalEulerAngles(turn.start);
+        // As the tween reads its start: the angles the rotation gives back, each ending the
+        // short way round from there.
+        const Vector3 begin = t.LocalEulerAngles();
+        from.push_back({begin.x, begin.y, begin.z, 0.0f});
+        to.push_back({begin.x + math::DeltaAngle(begin.x, turn.end.x),
+                      begin.y + math::DeltaAngle(begin.y, turn.end.y),
+                      begin.z + math::DeltaAngle(begin.z, turn.end.z), 0.0f});
+        (turn.local ? Tweens::RotateLocalEuler(t, turn.end, 1.0f)
+                    : Tweens::RotateEuler(t, turn.end, 1.0f))
+            .SetEase(Ease::Linear);
+        turned.push_back(&t);
+    }
+    for (float s : {0.25f, 0.5f, 0.75f}) {
+        runtime.Step(0.25f);
+        for (std::size_t i = 0; i < turned.size(); ++i) {
+            Vector3 angles;
+            float* out[] = {&angles.x, &angles.y, &angles.z};
+            for (std::size_t k = 0; k < 3; ++k)
+                *out[k] = from[i][k] + (to[i][k] - from[i][k]) * s;
+            const Quaternion expected = Quaternion::Euler(angles).Normalized();
+            const Quaternion written =
+                turns[i].local ? turned[i]->LocalRotation() : turned[i]->Rotation();
+            EXPECT_EQ(written, expected) << "tween " << i << " at " << s;
+        }
+    }
 }
 
 TEST_F(TransformTweenTest, ScaleTweensEveryAxisOrOneValueForAll) {

@@ -218,6 +218,21 @@ TEST_F(TransformTest, AChildExactlyOnItsParentFollowsItAndLeavesItWhenMoved) {
     ExpectNear(g.LossyScale(), {2, 2, 2});
 }
 
+// Keeping its world placement under a scaled parent at the same spot leaves an object with
+// no local move or turn but a local scale: it is not on that parent, and stays the size it was.
+TEST_F(TransformTest, KeepingTheWorldPlacementUnderAScaledParentIsNotSittingOnIt) {
+    SceneObject* big = CreateObject("big");
+    Transform& b = big->GetTransform();
+    b.SetLocalScale({2, 2, 2});
+    c.SetParent(nullptr, false);
+    c.SetParent(&b, true);
+    EXPECT_EQ(c.LocalPosition(), Vector3::Zero());
+    EXPECT_EQ(c.LocalRotation(), Quaternion::Identity());
+    EXPECT_EQ(c.LocalScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(c.LossyScale(), Vector3::One());
+    EXPECT_EQ(c.TransformPoint({1, 0, 0}), (Vector3{1, 0, 0}));
+}
+
 TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
     SceneObject* other = CreateObject("other");
     Transform& o = other->GetTransform();

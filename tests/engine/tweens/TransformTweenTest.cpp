@@ -6,7 +6,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
-#include "engine/tweens/detail/TweenValueCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -106,18 +105,18 @@ TEST_F(TransformTweenTest, InterleavedEulerTweensEachWriteExactlyTheirOwnAngles)
         {{0, 90, -30}, {0, 90, 30}, false}, {{5, 0, 0}, {5, 45, 0}, false},
     };
     std::vector<Transform*> turned;
-    std::vector<TweenValue> from;
-    std::vector<TweenValue> to;
+    std::vector<Vector3> from;
+    std::vector<Vector3> to;
     for (const Turn& turn : turns) {
         Transform& t = CreateObject("Turned")->GetTransform();
         t.SetLocalEulerAngles(turn.start);
         // As the tween reads its start: the angles the rotation gives back, each ending the
         // short way round from there.
         const Vector3 begin = t.LocalEulerAngles();
-        from.push_back({begin.x, begin.y, begin.z, 0.0f});
+        from.push_back(begin);
         to.push_back({begin.x + math::DeltaAngle(begin.x, turn.end.x),
                       begin.y + math::DeltaAngle(begin.y, turn.end.y),
-                      begin.z + math::DeltaAngle(begin.z, turn.end.z), 0.0f});
+                      begin.z + math::DeltaAngle(begin.z, turn.end.z)});
         (turn.local ? Tweens::RotateLocalEuler(t, turn.end, 1.0f)
                     : Tweens::RotateEuler(t, turn.end, 1.0f))
             .SetEase(Ease::Linear);
@@ -126,10 +125,10 @@ TEST_F(TransformTweenTest, InterleavedEulerTweensEachWriteExactlyTheirOwnAngles)
     for (float s : {0.25f, 0.5f, 0.75f}) {
         runtime.Step(0.25f);
         for (std::size_t i = 0; i < turned.size(); ++i) {
-            Vector3 angles;
-            float* out[] = {&angles.x, &angles.y, &angles.z};
-            for (std::size_t k = 0; k < 3; ++k)
-                *out[k] = from[i][k] + (to[i][k] - from[i][k]) * s;
+            // Number by number, as the tween interpolates.
+            const Vector3 angles{from[i].x + (to[i].x - from[i].x) * s,
+                                 from[i].y + (to[i].y - from[i].y) * s,
+                                 from[i].z + (to[i].z - from[i].z) * s};
             const Quaternion expected = Quaternion::Euler(angles).Normalized();
             const Quaternion written =
                 turns[i].local ? turned[i]->LocalRotation() : turned[i]->Rotation();

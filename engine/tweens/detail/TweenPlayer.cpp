@@ -66,17 +66,6 @@ float LerpFloat(float from, float to, float s) {
     return s == 1.0f ? to : (s == 0.0f ? from : from + (to - from) * s);
 }
 
-// Asks for the lines of a transform tween's transform that its write touches.
-inline void PrefetchTransform(const TweenRecord& record) {
-    if (record.target < TweenTarget::Position || record.target == TweenTarget::Sequence)
-        return;
-    if (const Transform* transform = record.others.transform.Get()) {
-        const char* lines = reinterpret_cast<const char*>(transform);
-        __builtin_prefetch(lines, 1);
-        __builtin_prefetch(lines + 64, 1);
-    }
-}
-
 // One hop per equal part of the progress: 0 at each end of a part, 1 in its middle.
 float Hop(float s, int hops) {
     if (!(s > 0.0f) || !(s < 1.0f))
@@ -164,11 +153,6 @@ void TweenPlayer::Advance(TweenUpdate update, float delta) {
             constexpr std::uint32_t Ahead = 4;
             if (i + Ahead < size)
                 __builtin_prefetch(&chunk[i + Ahead]);
-            // A transform tween writes its transform, which lies elsewhere: that is asked for
-            // a little later, once the record naming it has come in.
-            constexpr std::uint32_t TransformAhead = 2;
-            if (i + TransformAhead < size)
-                PrefetchTransform(chunk[i + TransformAhead]);
             TweenRecord& record = chunk[i];
             if (record.lane != kind || record.paused)
                 continue; // ended, inside a sequence, moving to another lane, or paused

@@ -79,8 +79,12 @@ void ComponentRegistry::StartPending() {
         component->started_ = true;
         GuardedCall(*component, "OnStart", [&] { component->OnStart(); });
     }
+    // Entry by entry: clearing the map would wipe every bucket it ever grew (thousands after
+    // a level is built), twice a frame.
+    for (const Component* component : pendingStart_)
+        if (component)
+            pendingAt_.erase(component);
     pendingStart_.clear();
-    pendingAt_.clear();
 }
 
 template <class Call>

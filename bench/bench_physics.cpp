@@ -143,6 +143,7 @@ void PhysicsStepWithMovingArrows(benchmark::State& state) {
     Battlefield field;
     HitCounter::hits = 0;
     long steps = 0;
+    const PhysicsCounts before = field.physics.Counts();
     for (auto _ : state) {
         state.PauseTiming();
         field.MoveArrows();
@@ -152,6 +153,14 @@ void PhysicsStepWithMovingArrows(benchmark::State& state) {
         ++steps;
     }
     state.counters["contacts/step"] = static_cast<double>(HitCounter::hits) / steps;
+    // The broadphase work behind them.
+    const PhysicsCounts after = field.physics.Counts();
+    const auto perStep = [steps](std::uint64_t from, std::uint64_t to) {
+        return static_cast<double>(to - from) / static_cast<double>(steps);
+    };
+    state.counters["renewals/step"] = perStep(before.boxRenewals, after.boxRenewals);
+    state.counters["pairs added/step"] = perStep(before.pairsAdded, after.pairsAdded);
+    state.counters["trigger tests/step"] = perStep(before.triggerTests, after.triggerTests);
 }
 // The same number of steps as its plain Bullet peer below: the field changes as it runs (the
 // volleys spread out), so only equal runs meet the same contacts.

@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -172,6 +173,11 @@ public:
         return flying;
     }
 
+    /// The physics world's broadphase work so far.
+    engine::PhysicsCounts PhysicsCounts() {
+        return level.archers.harness.runtime.Physics().Counts();
+    }
+
     std::string unexpected; // the first error logged that this level does not explain
 
 private:
@@ -279,6 +285,7 @@ void RunWave(benchmark::State& state, bool arrowsMeetArrows, int enemyCount = En
         bench.Step();
     }
     CountedEnemy::contacts = 0;
+    const engine::PhysicsCounts before = bench.PhysicsCounts();
     double alive = 0.0;
     double flying = 0.0;
     for (auto _ : state) {
@@ -295,6 +302,16 @@ void RunWave(benchmark::State& state, bool arrowsMeetArrows, int enemyCount = En
     state.counters["enemies alive"] = alive / frames;
     state.counters["arrows in flight"] = flying / frames;
     state.counters["contacts/frame"] = static_cast<double>(CountedEnemy::contacts) / frames;
+    // The broadphase work behind them: the boxes renewed for what moved, the proxies made
+    // for arrows shot, the pairs found, and the exact shape tests of the pairs.
+    const engine::PhysicsCounts after = bench.PhysicsCounts();
+    const auto perFrame = [frames](std::uint64_t from, std::uint64_t to) {
+        return static_cast<double>(to - from) / frames;
+    };
+    state.counters["renewals/frame"] = perFrame(before.boxRenewals, after.boxRenewals);
+    state.counters["proxies made/frame"] = perFrame(before.proxiesMade, after.proxiesMade);
+    state.counters["pairs added/frame"] = perFrame(before.pairsAdded, after.pairsAdded);
+    state.counters["trigger tests/frame"] = perFrame(before.triggerTests, after.triggerTests);
     // Time per arrow asked to fly, so the curve shows whether arrows cost more in a crowd.
     state.counters["s/arrow"] = benchmark::Counter(static_cast<double>(arrowsInFlight),
                                                    benchmark::Counter::kIsIterationInvariantRate |

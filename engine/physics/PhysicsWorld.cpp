@@ -181,6 +181,16 @@ std::size_t PhysicsWorld::BodyCount() const {
     return impl_->state.bodies.size();
 }
 
+PhysicsCounts PhysicsWorld::Counts() const {
+    const detail::WorldState& state = impl_->state;
+    PhysicsCounts counts = state.counts;
+    counts.proxiesMade = state.broadphase->ProxiesMade();
+    counts.proxiesDropped = state.broadphase->ProxiesDropped();
+    counts.pairsAdded = state.pairs->PairsAdded();
+    counts.pairsRemoved = state.pairs->PairsRemoved();
+    return counts;
+}
+
 ColliderId PhysicsWorld::Add(Collider& collider) {
     ENGINE_REQUIRE_OR(!impl_->state.EntryOf(&collider),
                       "a collider on '" + collider.Owner().Name() +

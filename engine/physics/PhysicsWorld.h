@@ -5,6 +5,7 @@
 #include "engine/physics/BodyId.h"
 #include "engine/physics/ColliderId.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsCounts.h"
 #include "engine/physics/PhysicsSimulation.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -67,6 +68,8 @@ public:
 
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    /// What the broadphase has done so far, for profiling.
+    PhysicsCounts Counts() const;
 
 private:
     friend class Collider;

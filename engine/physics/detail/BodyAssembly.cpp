@@ -300,10 +300,12 @@ void BodyAssembly::Regroup(ColliderEntry& collider) {
 
 void BodyAssembly::NewProxy(btCollisionObject& object, const Record& record) {
     // As the world takes an object out and puts it back, but without its search of the
-    // world's list of bodies for this one.
+    // world's list of bodies for this one (and, for a trigger, whose pairs never get a
+    // collision algorithm, without cleaning its pairs first).
     btDispatcher* dispatcher = state_.dispatcher.get();
     btBroadphaseProxy* old = object.getBroadphaseHandle();
-    state_.pairs->cleanProxyFromPairs(old, dispatcher);
+    if (!record.trigger)
+        state_.pairs->cleanProxyFromPairs(old, dispatcher);
     state_.broadphase->destroyProxy(old, dispatcher);
     object.setBroadphaseHandle(nullptr);
     btVector3 min;

@@ -14,6 +14,7 @@ namespace {
 // ones.
 void Apply(WorldState& state, btCollisionObject& object, const LookAheadBox& box, bool renewed,
            bool sensor) {
+    state.counts.boxRenewals += renewed ? 1 : 0;
     if (renewed || !sensor)
         state.broadphase->setAabb(object.getBroadphaseHandle(), ToBullet(box.Min()),
                                   ToBullet(box.Max()), state.dispatcher.get());

@@ -7,18 +7,25 @@
 
 namespace engine::detail {
 
-// Adds a pair of `proxy` with each proxy found; the pair cache's filter decides.
+// Adds a pair of `proxy` with each proxy found; the pair cache's filter decides. A proxy whose
+// box met `proxy`'s box before it changed (`before`) is passed over: the pair came when the
+// two boxes first met and stays while they do (or the filter turned it away then).
 struct Broadphase::Pairer final : btBroadphaseAabbCallback {
-    Pairer(Broadphase& owner, btDbvtProxy& moved) : broadphase(owner), proxy(moved) {}
+    Pairer(Broadphase& owner, btDbvtProxy& moved, const btDbvtVolume* movedFrom)
+        : broadphase(owner), proxy(moved), before(movedFrom) {}
     bool process(const btBroadphaseProxy* other) override {
         if (other == &proxy || (proxy.m_collisionFilterGroup & other->m_collisionFilterMask) == 0)
             return true;
-        broadphase.m_paircache->addOverlappingPair(&proxy, const_cast<btBroadphaseProxy*>(other));
+        // Counted all the same: the count paces the search for pairs whose boxes parted.
         ++broadphase.m_newpairs;
+        if (before && Intersect(*before, static_cast<const btDbvtProxy*>(other)->leaf->volume))
+            return true;
+        broadphase.m_paircache->addOverlappingPair(&proxy, const_cast<btBroadphaseProxy*>(other));
         return true;
     }
     Broadphase& broadphase;
     btDbvtProxy& proxy;
+    const btDbvtVolume* before;
 };
 
 Broadphase::Broadphase(btOverlappingPairCache* pairCache, const LayerMatrix& layers)
@@ -36,6 +43,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3
                                            btDispatcher* dispatcher) {
     Record& record = Record::Of(static_cast<const btCollisionObject*>(object));
     record.sensor = IsSensor(record);
+    ++made_;
     if (!record.sensor) {
         auto* proxy = static_cast<btDbvtProxy*>(
             btDbvtBroadphase::createProxy(min, max, shapeType, object, group, mask, dispatcher));
@@ -52,6 +60,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    ++dropped_;
     if (!Record::Of(proxy).sensor) {
         btDbvtBroadphase::destroyProxy(proxy, dispatcher);
         return;
@@ -67,12 +76,12 @@ void Broadphase::setAabb(btBroadphaseProxy* absolute, const btVector3& min, cons
     if (Record::Of(absolute).sensor) {
         sensors_.setAabb(absolute, min, max, dispatcher);
         if (Changed(before, proxy.leaf->volume))
-            PairSensor(proxy);
+            PairSensor(proxy, &before);
         return;
     }
     btDbvtBroadphase::setAabb(absolute, min, max, dispatcher);
     if (Changed(before, proxy.leaf->volume))
-        PairWithSensors(proxy);
+        PairWithSensors(proxy, &before);
 }
 
 void Broadphase::rayTest(const btVector3& from, const btVector3& to,
@@ -125,8 +134,8 @@ void Broadphase::CountSensor(int layers, int change) {
     }
 }
 
-void Broadphase::PairSensor(btDbvtProxy& proxy) {
-    Pairer pairer(*this, proxy);
+void Broadphase::PairSensor(btDbvtProxy& proxy, const btDbvtVolume* before) {
+    Pairer pairer(*this, proxy, before);
     const btDbvtVolume& box = proxy.leaf->volume;
     btDbvtBroadphase::aabbTest(box.Mins(), box.Maxs(), pairer);
     if ((static_cast<std::uint32_t>(proxy.m_collisionFilterMask) & sensorLayers_) != 0)
@@ -134,10 +143,10 @@ void Broadphase::PairSensor(btDbvtProxy& proxy) {
     m_needcleanup = true;
 }
 
-void Broadphase::PairWithSensors(btDbvtProxy& proxy) {
+void Broadphase::PairWithSensors(btDbvtProxy& proxy, const btDbvtVolume* before) {
     if ((static_cast<std::uint32_t>(proxy.m_collisionFilterMask) & sensorLayers_) == 0)
         return;
-    Pairer pairer(*this, proxy);
+    Pairer pairer(*this, proxy, before);
     const btDbvtVolume& box = proxy.leaf->volume;
     sensors_.aabbTest(box.Mins(), box.Maxs(), pairer);
     m_needcleanup = true;

@@ -45,6 +45,9 @@ public:
     void getBroadphaseAabb(btVector3& min, btVector3& max) const override;
     void resetPool(btDispatcher* dispatcher) override;
 
+    std::uint64_t ProxiesMade() const { return made_; }
+    std::uint64_t ProxiesDropped() const { return dropped_; }
+
 private:
     struct Pairer;
 
@@ -53,14 +56,16 @@ private:
     }
     void CountSensor(int layers, int change);
     // Against the main trees, and against other sensors only when some sensor layer meets
-    // this one's.
-    void PairSensor(btDbvtProxy& proxy);
-    void PairWithSensors(btDbvtProxy& proxy);
+    // this one's. `before`: the proxy's box before it changed (nullptr for a new proxy).
+    void PairSensor(btDbvtProxy& proxy, const btDbvtVolume* before = nullptr);
+    void PairWithSensors(btDbvtProxy& proxy, const btDbvtVolume* before = nullptr);
 
     btDbvtBroadphase sensors_;
     const LayerMatrix& layers_;
     int sensorCount_[LayerMask::LayerCount] = {};
     std::uint32_t sensorLayers_ = 0; // the layers that have sensors, one bit each
+    std::uint64_t made_ = 0;
+    std::uint64_t dropped_ = 0;
 };
 
 } // namespace engine::detail

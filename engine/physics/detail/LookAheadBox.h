@@ -57,6 +57,9 @@ public:
 
     Vector3 Min() const { return boxMin_; }
     Vector3 Max() const { return boxMax_; }
+    /// The bounds last fitted (or reset to): where the thing itself was then.
+    Vector3 LastMin() const { return lastMin_; }
+    Vector3 LastMax() const { return lastMax_; }
 
 private:
     bool Holds(Vector3 min, Vector3 max) const {

@@ -6,6 +6,7 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
     if (getNumOverlappingPairs() != before) {
+        ++added_;
         Partners& ofA = partners_[a];
         Partners& ofB = partners_[b];
         ofA.push_back({b, ofB.size()});
@@ -18,8 +19,10 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* 
                                        btDispatcher* dispatcher) {
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
-    if (getNumOverlappingPairs() != before)
+    if (getNumOverlappingPairs() != before) {
+        ++removed_;
         Forget(b, a, Forget(a, b));
+    }
     return info;
 }
 
@@ -30,6 +33,7 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
         return;
     const Partners others = std::move(found->second);
     partners_.erase(found);
+    removed_ += others.size();
     for (const Partner& other : others) {
         Forget(other.proxy, proxy, other.hint);
         btHashedOverlappingPairCache::removeOverlappingPair(proxy, other.proxy, dispatcher);

@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
                                                btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
+    std::uint64_t PairsAdded() const { return added_; }
+    std::uint64_t PairsRemoved() const { return removed_; }
+
 private:
     /// One of a proxy's partners, with where the proxy stood in the partner's own list when
     /// the pair came: a hint that spares most searches of a long list (an enemy among a
@@ -40,6 +44,8 @@ private:
     static constexpr std::size_t NoHint = static_cast<std::size_t>(-1);
 
     std::unordered_map<const btBroadphaseProxy*, Partners> partners_;
+    std::uint64_t added_ = 0;
+    std::uint64_t removed_ = 0;
 };
 
 } // namespace engine::detail

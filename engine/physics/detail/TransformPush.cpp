@@ -106,7 +106,9 @@ void TransformPush::PushCollider(ColliderStep& step) {
         return; // nothing above or on it was touched since the last push
     step.changes = transform.ChangeCount();
     const Vector3 position = transform.LocalToWorld().MultiplyPoint(step.centre);
-    const Quaternion rotation = transform.Rotation();
+    // A lazy sphere is the same however it is turned: its turn is not asked for (thousands of
+    // arrows a step), and it keeps the one it joined with.
+    const Quaternion rotation = step.lazy ? step.rotation : transform.Rotation();
     const Vector3 scale = transform.LossyScale();
     if (position == step.position && rotation == step.rotation && scale == step.scale)
         return;

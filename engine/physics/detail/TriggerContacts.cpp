@@ -1,6 +1,7 @@
 #include "engine/physics/detail/TriggerContacts.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/detail/BulletConversions.h"
 #include "engine/physics/detail/ColliderEntry.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/SceneObject.h"
@@ -9,6 +10,14 @@
 #include <bit>
 
 namespace engine::detail {
+
+namespace {
+
+// Metres of room around the bounds last fitted, far above what rounding could make of them:
+// the shape tests decide, these only spare the ones that cannot meet.
+const btVector3 Room(1e-3f, 1e-3f, 1e-3f);
+
+} // namespace
 
 void TriggerContacts::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                    const btDispatcherInfo& info) {
@@ -27,6 +36,21 @@ void TriggerContacts::AddOverlap(const ColliderEntry& trigger, const ColliderEnt
         trigger.serial < touched.serial
             ? Overlap{trigger.serial, touched.serial, trigger.collider, touched.collider}
             : Overlap{touched.serial, trigger.serial, touched.collider, trigger.collider});
+}
+
+bool TriggerContacts::BoundsMeet(const ColliderEntry& trigger, const Record& other) const {
+    // The broadphase boxes reach ahead of what moves, so they meet well before the shapes
+    // do; the bounds last fitted are where the shapes are now. A body's box holds its solids.
+    const LookAheadBox& box = state_.StepOf(trigger).box;
+    btVector3 min = ToBullet(box.LastMin()) - Room;
+    btVector3 max = ToBullet(box.LastMax()) + Room;
+    if (other.kind == Record::Kind::Body) {
+        const btBroadphaseProxy& proxy = *other.body->rigid->getBroadphaseHandle();
+        return TestAabbAgainstAabb2(min, max, proxy.m_aabbMin, proxy.m_aabbMax);
+    }
+    const LookAheadBox& otherBox = state_.StepOf(*other.collider).box;
+    return TestAabbAgainstAabb2(min, max, ToBullet(otherBox.LastMin()),
+                                ToBullet(otherBox.LastMax()));
 }
 
 void TriggerContacts::FindTriggerOverlaps(btBroadphasePair& pair, const Record& a,
@@ -51,10 +75,7 @@ void TriggerContacts::FindTriggerOverlaps(btBroadphasePair& pair, const Record& 
         return;
     }
     std::uint32_t touching = 0;
-    const btBroadphaseProxy& first = *pair.m_pProxy0;
-    const btBroadphaseProxy& second = *pair.m_pProxy1;
-    if (TestAabbAgainstAabb2(first.m_aabbMin, first.m_aabbMax, second.m_aabbMin,
-                             second.m_aabbMax)) {
+    if (BoundsMeet(trigger, other)) {
         const ColliderShape& triggerShape = state_.WorldShape(trigger);
         const SceneObject& triggerObject = trigger.collider->Owner();
         const LayerMatrix& layers = state_.layers;
@@ -62,6 +83,7 @@ void TriggerContacts::FindTriggerOverlaps(btBroadphasePair& pair, const Record& 
         auto touches = [&](const ColliderEntry& touched) {
             if (trigger.body && trigger.body == touched.body)
                 return false;
+            ++state_.counts.triggerTests;
             if (!ColliderShape::Overlap(triggerShape, state_.WorldShape(touched)))
                 return false;
             const SceneObject& touchedObject = touched.collider->Owner();

@@ -55,6 +55,8 @@ private:
     };
 
     void FindTriggerOverlaps(btBroadphasePair& pair, const Record& a, const Record& b);
+    /// Whether the trigger's bounds meet the other side's, where they are now.
+    bool BoundsMeet(const ColliderEntry& trigger, const Record& other) const;
     void AddOverlap(const ColliderEntry& trigger, const ColliderEntry& touched);
 
     WorldState& state_;

@@ -61,10 +61,10 @@ void WorldState::AddToWorld(btCollisionObject& object, const Record& record) {
     btVector3 min;
     btVector3 max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    object.setBroadphaseHandle(broadphase->createProxy(
-        min, max, object.getCollisionShape()->getShapeType(), &object,
-        static_cast<int>(record.layers), static_cast<int>(layers.Meeting(record.layers)),
-        dispatcher.get()));
+    object.setBroadphaseHandle(
+        broadphase->createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                static_cast<int>(record.layers),
+                                static_cast<int>(layers.Meeting(record.layers)), dispatcher.get()));
 }
 
 void WorldState::RemoveFromWorld(btCollisionObject& object, const Record& record) {
@@ -72,9 +72,9 @@ void WorldState::RemoveFromWorld(btCollisionObject& object, const Record& record
         world->removeCollisionObject(&object);
         return;
     }
-    // As the world takes out an object of its own.
+    // As the world takes out an object of its own, but with nothing to clean from its pairs
+    // first: a trigger's pairs never get a collision algorithm.
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    pairs->cleanProxyFromPairs(proxy, dispatcher.get());
     broadphase->destroyProxy(proxy, dispatcher.get());
     object.setBroadphaseHandle(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/ColliderId.h"
+#include "engine/physics/PhysicsCounts.h"
 #include "engine/physics/detail/BodyEntry.h"
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/ColliderEntry.h"
@@ -103,6 +104,8 @@ struct WorldState {
     std::uint32_t tick = 1;
     float lastStep = 0.02f; // seconds: how far ahead a moving body's box looks
     bool stepping = false;
+    /// Box renewals and trigger tests; the broadphase and pair cache count their own.
+    PhysicsCounts counts;
 };
 
 } // namespace engine::detail

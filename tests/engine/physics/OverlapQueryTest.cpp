@@ -195,6 +195,16 @@ TEST_F(OverlapQueryTest, ColliderMovedByCodeIsFoundAtItsNewPlace) {
     runtime.Step(0.02f);
     EXPECT_EQ(Sphere({0, 1.4f, 16}, 0.1f), (Labels{"enemy head"}));
     EXPECT_EQ(Sphere({0, 1.4f, 6}, 0.5f), Labels{});
+
+    // A trigger sphere off its object's centre swings round with a turn and nothing else.
+    SceneObject* tip = Place("tip", {8, 1, 0}, 0);
+    Add(tip->AddComponent<SphereCollider>(0.2f, Vector3{1, 0, 0}), "tip")->SetTrigger(true);
+    runtime.Step(0.02f);
+    EXPECT_EQ(Sphere({9, 1, 0}, 0.1f), (Labels{"tip"}));
+    tip->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    runtime.Step(0.02f);
+    EXPECT_EQ(Sphere({7, 1, 0}, 0.1f), (Labels{"tip"}));
+    EXPECT_EQ(Sphere({9, 1, 0}, 0.1f), Labels{});
 }
 
 TEST_F(OverlapQueryTest, ScaleAndSizeChangesReshapeTheCollider) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -345,6 +346,47 @@ TEST_F(TriggerContactTest, AnArrowThatGrowsOrShrinksTouchesAtItsScaledSize) {
     EXPECT_EQ(arrowLog->contacts, (Names{"wall", "wall", "wall"}));
 }
 
+// An arrow's broadphase box reaches well ahead of it along its flight, so it pairs with the
+// wall some steps before it gets there; the exact shape test waits until the arrow's own
+// bounds reach the wall. Leaving the world drops its proxy and its pair.
+TEST_F(TriggerContactTest, AnArrowIsShapeTestedOnlyOnceItsOwnBoundsReachTheWall) {
+    const PhysicsCounts start = physics.Counts();
+    int pairedAtStep = -1;
+    int touchedAtStep = -1;
+    for (int step = 0; step < 40 && touchedAtStep < 0; ++step) {
+        const float x = -3 + 0.125f * static_cast<float>(step); // eighths: exact
+        const PhysicsCounts before = physics.Counts();
+        const std::size_t contacts = StepAt(x);
+        const PhysicsCounts after = physics.Counts();
+        if (pairedAtStep < 0 && after.pairsAdded > before.pairsAdded)
+            pairedAtStep = step;
+        if (x + 0.1f < -0.5f) {
+            EXPECT_EQ(contacts, 0u) << "at " << x;
+            EXPECT_EQ(after.triggerTests, start.triggerTests)
+                << "no shape test while the arrow's own bounds end short of the wall, at " << x;
+        } else {
+            touchedAtStep = step;
+            EXPECT_EQ(contacts, 1u) << "at " << x;
+            EXPECT_GT(after.triggerTests, before.triggerTests);
+        }
+    }
+    ASSERT_EQ(touchedAtStep, 20) << "at x = -0.5, its edge 0.1 into the wall";
+    EXPECT_GE(pairedAtStep, 0);
+    EXPECT_LE(pairedAtStep, touchedAtStep - 3) << "the box reached the wall steps ahead";
+    const PhysicsCounts flown = physics.Counts();
+    EXPECT_EQ(flown.pairsAdded - start.pairsAdded, 1u) << "a renewed box finds the wall once";
+    EXPECT_GT(flown.boxRenewals, start.boxRenewals);
+    EXPECT_LT(flown.boxRenewals - start.boxRenewals, 10u) << "the box holds for several moves";
+
+    arrow->GetComponent<SphereCollider>()->SetEnabled(false);
+    const PhysicsCounts gone = physics.Counts();
+    EXPECT_EQ(gone.proxiesDropped - flown.proxiesDropped, 1u);
+    EXPECT_EQ(gone.pairsRemoved - flown.pairsRemoved, 1u);
+    arrow->GetComponent<SphereCollider>()->SetEnabled(true);
+    EXPECT_EQ(physics.Counts().proxiesMade - gone.proxiesMade, 1u);
+    EXPECT_EQ(StepAt(-0.5f), 1u) << "back in the world, inside the wall: a new contact";
+}
+
 // The world is told of moves by the transforms' change counts, not by comparing placements:
 // a move anywhere above a collider must reach it, and one that stands still while the other
 // side moves into it must still be met.
@@ -506,7 +548,22 @@ TEST_F(TriggerContactTest, CallbacksRunAfterTheStepAndAThrowingOneStopsNoOther) 
 
 // Many fast arrows and walking enemies: every contact start must match what an exhaustive
 // test of every arrow against every collider says, step by step.
-TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
+// The enemies the arrows fly at: kinematic bodies with a box and a head sphere, or (as the
+// game's enemies) the same two shapes as triggers of their own, which the arrows' sensors are
+// paired with from either side as both move.
+struct EnemyKind {
+    const char* name;
+    bool body;
+};
+
+void PrintTo(const EnemyKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class TriggerContactCountTest : public ::testing::TestWithParam<EnemyKind> {};
+
+TEST_P(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
+    const bool bodies = GetParam().body;
     Runtime runtime;
     Random random(5);
     struct Enemy {
@@ -524,9 +581,11 @@ TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
         SceneObject* enemy = CreateObject("enemy " + std::to_string(i));
         enemy->GetTransform().SetPosition(
             {random.Range(-4.0f, 4.0f), 0, random.Range(-4.0f, 4.0f)});
-        enemy->AddComponent<Rigidbody>()->SetKinematic(true);
-        enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0});
-        enemy->AddComponent<SphereCollider>(0.2f, Vector3{0, 1.4f, 0});
+        if (bodies)
+            enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+        enemy->AddComponent<BoxCollider>(Vector3{0.6f, 1.2f, 0.4f}, Vector3{0, 0.6f, 0})
+            ->SetTrigger(!bodies);
+        enemy->AddComponent<SphereCollider>(0.2f, Vector3{0, 1.4f, 0})->SetTrigger(!bodies);
         enemies.push_back({enemy, {random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)}});
     }
     for (int i = 0; i < 60; ++i) {
@@ -604,6 +663,13 @@ TEST(TriggerContactCountTest, ContactStartsMatchAnExhaustiveCount) {
     }
     EXPECT_GT(starts, 30u); // the arrows did meet the enemies
 }
+
+INSTANTIATE_TEST_SUITE_P(Enemies, TriggerContactCountTest,
+                         ::testing::Values(EnemyKind{"KinematicBodies", true},
+                                           EnemyKind{"TriggersOfTheirOwn", false}),
+                         [](const ::testing::TestParamInfo<EnemyKind>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace engine

@@ -175,7 +175,9 @@ void ParticleSystem::Move(float delta) {
     if (particles_.empty())
         return;
     Vector3 gravity{0.0f, -gravity_, 0.0f};
-    if (localSpace_)
+    // No pull is no pull whichever way the emitter faces: the emitter's world rotation,
+    // worked out up its parents, is needed only for a real one.
+    if (localSpace_ && gravity_ != 0.0f)
         gravity = GetTransform().InverseTransformDirection(gravity);
     const Vector3 pull = gravity * delta;
     // One walk ages, drops and moves, keeping the survivors in order: hundreds of effects

@@ -18,14 +18,15 @@ std::vector<Pair> ReadPairs(const DataReader& data, const char* list, const Sour
     if (!entries)
         return pairs;
     const NamedAssets named(kind, sources);
-    std::map<std::string, std::string, std::less<>> firstUse;
+    std::map<std::string, DataReader, std::less<>> firstUse;
     for (const DataReader& entry : entries->Array()) {
         const DataReader keyField = entry["key"];
         Pair pair;
         pair.key = keyField.Name();
-        if (const auto [earlier, added] = firstUse.emplace(pair.key, entry.Where()); !added)
+        if (const auto [earlier, added] = firstUse.emplace(pair.key, entry); !added)
             throw DataError(data.File() + ": " + keyField.Where() + ": the key \"" + pair.key +
-                            "\" is used twice in " + list + " (first at " + earlier->second + ")");
+                            "\" is used twice in " + list + " (first at " +
+                            earlier->second.Where() + ")");
         pair.value = named.Find(entry["value"]);
         pairs.push_back(std::move(pair));
     }

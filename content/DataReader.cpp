@@ -120,6 +120,31 @@ std::string QuotedToken(const std::string& message) {
     throw DataError(name + ": is not valid JSON");
 }
 
+// Writes into `path` the way from `node` down to `target`, as Where() shows it; false, with
+// `path` as it was, when `target` is not under `node`.
+bool FindPath(const nlohmann::ordered_json& node, const nlohmann::ordered_json* target,
+              std::string& path) {
+    if (&node == target)
+        return true;
+    const std::size_t kept = path.size();
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            path += (kept == 0 ? "" : ".") + it.key();
+            if (FindPath(it.value(), target, path))
+                return true;
+            path.resize(kept);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            path += "[" + std::to_string(i) + "]";
+            if (FindPath(node[i], target, path))
+                return true;
+            path.resize(kept);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 DataReader DataReader::Load(const std::filesystem::path& file) {
@@ -147,11 +172,18 @@ DataReader DataReader::Parse(std::string_view text, std::string fileName) {
         Refuse(text, source->name);
     }
     const auto* root = &source->root;
-    return DataReader(std::move(source), root, "");
+    return DataReader(std::move(source), root);
+}
+
+std::string DataReader::Where() const {
+    std::string path;
+    FindPath(file_->root, value_, path);
+    return path;
 }
 
 std::string DataReader::Describe() const {
-    return file_->name + (where_.empty() ? std::string() : ": " + where_);
+    const std::string where = Where();
+    return file_->name + (where.empty() ? std::string() : ": " + where);
 }
 
 void DataReader::Fail(std::string_view expected) const {
@@ -172,10 +204,12 @@ DataReader DataReader::operator[](std::string_view name) const {
     if (!value_->is_object())
         Fail("an object with a field \"" + std::string(name) + "\"");
     auto it = value_->find(name);
-    const std::string path = where_.empty() ? std::string(name) : where_ + "." + std::string(name);
-    if (it == value_->end())
-        throw DataError(file_->name + ": " + path + ": is missing");
-    return DataReader(file_, &*it, path);
+    if (it == value_->end()) {
+        const std::string where = Where();
+        throw DataError(file_->name + ": " + (where.empty() ? "" : where + ".") +
+                        std::string(name) + ": is missing");
+    }
+    return DataReader(file_, &*it);
 }
 
 std::optional<DataReader> DataReader::Optional(std::string_view name) const {
@@ -264,7 +298,7 @@ std::vector<DataReader> DataReader::Array() const {
     std::vector<DataReader> items;
     items.reserve(value_->size());
     for (std::size_t i = 0; i < value_->size(); ++i)
-        items.push_back(DataReader(file_, &(*value_)[i], where_ + "[" + std::to_string(i) + "]"));
+        items.push_back(DataReader(file_, &(*value_)[i]));
     return items;
 }
 

@@ -20,8 +20,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Reads one value of a JSON data file while remembering where it is, so that every
-/// complaint says where to look. Copies share the parsed file.
+/// Reads one value of a JSON data file and can tell where it is, so that every complaint says
+/// where to look. Copies share the parsed file.
 class DataReader {
 public:
     /// Reads and parses the file; throws DataError when it is missing or not valid JSON.
@@ -53,8 +53,9 @@ public:
     /// The member names of an object, in file order.
     std::vector<std::string> Keys() const;
 
-    /// Where this value is: the field path inside the file ("levels[3].waves").
-    const std::string& Where() const { return where_; }
+    /// Where this value is: the field path inside the file ("levels[3].waves"). Looked up in
+    /// the file when asked, so that reading a good file builds no paths.
+    std::string Where() const;
     const std::string& File() const { return file_->name; }
     /// Throws DataError naming the file and this value's place.
     [[noreturn]] void Fail(std::string_view expected) const;
@@ -66,14 +67,12 @@ private:
         std::string name;
         nlohmann::ordered_json root;
     };
-    DataReader(std::shared_ptr<const Source> file, const nlohmann::ordered_json* value,
-               std::string where)
-        : file_(std::move(file)), value_(value), where_(std::move(where)) {}
+    DataReader(std::shared_ptr<const Source> file, const nlohmann::ordered_json* value)
+        : file_(std::move(file)), value_(value) {}
     std::string Describe() const;
 
     std::shared_ptr<const Source> file_;
     const nlohmann::ordered_json* value_;
-    std::string where_;
 };
 
 } // namespace content

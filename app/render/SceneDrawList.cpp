@@ -87,15 +87,21 @@ void SceneDrawList::Gather(const engine::RenderRegistry& registry, const SceneVi
     // Now and then the bounds of meshes that are gone are let go.
     if (++gathers_ % 600 == 0)
         std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
-    GatherOpaque(registry, view);
+    gatheredOpaque_.clear();
+    gatheredSeeThrough_.clear();
+    seeThroughKeys_.clear();
+    GatherMeshes(registry, view);
+    SortOpaque();
     GatherSeeThrough(registry, view);
 }
 
 const engine::Mesh::Bounds&
 SceneDrawList::BoundsOf(const std::shared_ptr<const engine::Mesh>& mesh) {
     Bounds& entry = bounds_[mesh.get()];
-    // A new mesh at a freed one's address, or the same mesh changed, is measured again.
-    if (entry.mesh.lock() != mesh || entry.version != mesh->Version()) {
+    // A new mesh at a freed one's address, or the same mesh changed, is measured again. The
+    // entry's weak pointer keeps its mesh's count block, so another mesh never shares it.
+    const bool other = entry.mesh.owner_before(mesh) || mesh.owner_before(entry.mesh);
+    if (other || entry.version != mesh->Version()) {
         entry.mesh = mesh;
         entry.version = mesh->Version();
         entry.box = mesh->GetBounds();
@@ -121,29 +127,51 @@ bool SceneDrawList::Shows(Vector3 min, Vector3 max, float reach, const SceneView
     return false;
 }
 
-void SceneDrawList::GatherOpaque(const engine::RenderRegistry& registry, const SceneView& view) {
-    gatheredOpaque_.clear();
+void SceneDrawList::AddSeeThrough(SeeThroughDraw draw, int queue, int order, float depth) {
+    seeThroughKeys_.push_back(
+        {queue, order, depth, static_cast<std::uint32_t>(gatheredSeeThrough_.size())});
+    gatheredSeeThrough_.push_back(std::move(draw));
+}
+
+void SceneDrawList::GatherMeshes(const engine::RenderRegistry& registry, const SceneView& view) {
+    // One look at each renderer sends it to the opaque list or the see-through one.
+    constexpr int transparent = Material::TransparentQueue;
     for (engine::MeshRenderer* renderer : registry.All<engine::MeshRenderer>()) {
         const auto& material = renderer->GetMaterial();
-        if ((material && IsGradient(*material)) || IsSeeThrough(material) ||
-            !HasTriangles(renderer->GetMesh()))
+        if ((material && IsGradient(*material)) || !HasTriangles(renderer->GetMesh()))
             continue;
-        MeshDraw draw =
-            Place(*renderer, renderer->GetMesh(), QueueOf(material, Material::OpaqueQueue));
+        if (!IsSeeThrough(material)) {
+            MeshDraw draw =
+                Place(*renderer, renderer->GetMesh(), QueueOf(material, Material::OpaqueQueue));
+            if (Shows(draw, view))
+                gatheredOpaque_.push_back(std::move(draw));
+            continue;
+        }
+        const int queue = QueueOf(material, transparent);
+        MeshDraw draw = Place(*renderer, renderer->GetMesh(), queue);
         if (Shows(draw, view))
-            gatheredOpaque_.push_back(std::move(draw));
+            AddSeeThrough(std::move(draw), queue, 0,
+                          view.DepthOf(renderer->GetTransform().Position()));
     }
     for (engine::SkinnedMeshRenderer* renderer : registry.All<engine::SkinnedMeshRenderer>()) {
         const auto& material = renderer->GetMaterial();
-        if (IsSeeThrough(material) || !HasTriangles(renderer->GetMesh()))
+        if (!HasTriangles(renderer->GetMesh()))
             continue;
-        MeshDraw draw =
-            Place(*renderer, renderer->GetMesh(), QueueOf(material, Material::OpaqueQueue));
+        const bool seeThrough = IsSeeThrough(material);
+        const int queue = QueueOf(material, seeThrough ? transparent : Material::OpaqueQueue);
+        MeshDraw draw = Place(*renderer, renderer->GetMesh(), queue);
         draw.deformedBy = Deformer(*renderer);
-        if (Shows(draw, view))
+        if (!Shows(draw, view))
+            continue;
+        if (seeThrough)
+            AddSeeThrough(std::move(draw), queue, 0,
+                          view.DepthOf(renderer->GetTransform().Position()));
+        else
             gatheredOpaque_.push_back(std::move(draw));
     }
+}
 
+void SceneDrawList::SortOpaque() {
     opaqueKeys_.clear();
     for (std::size_t i = 0; i < gatheredOpaque_.size(); ++i) {
         const MeshDraw& draw = gatheredOpaque_[i];
@@ -167,36 +195,10 @@ void SceneDrawList::GatherOpaque(const engine::RenderRegistry& registry, const S
 
 void SceneDrawList::GatherSeeThrough(const engine::RenderRegistry& registry,
                                      const SceneView& view) {
-    gatheredSeeThrough_.clear();
-    seeThroughKeys_.clear();
-    auto add = [&](SeeThroughDraw draw, int queue, int order, float depth) {
-        seeThroughKeys_.push_back(
-            {queue, order, depth, static_cast<std::uint32_t>(gatheredSeeThrough_.size())});
-        gatheredSeeThrough_.push_back(std::move(draw));
-    };
     auto depthOf = [&](const engine::Component& renderer) {
         return view.DepthOf(renderer.GetTransform().Position());
     };
     constexpr int transparent = Material::TransparentQueue;
-    for (engine::MeshRenderer* renderer : registry.All<engine::MeshRenderer>()) {
-        const auto& material = renderer->GetMaterial();
-        if (!IsSeeThrough(material) || IsGradient(*material) || !HasTriangles(renderer->GetMesh()))
-            continue;
-        const int queue = QueueOf(material, transparent);
-        MeshDraw draw = Place(*renderer, renderer->GetMesh(), queue);
-        if (Shows(draw, view))
-            add(std::move(draw), queue, 0, depthOf(*renderer));
-    }
-    for (engine::SkinnedMeshRenderer* renderer : registry.All<engine::SkinnedMeshRenderer>()) {
-        const auto& material = renderer->GetMaterial();
-        if (!IsSeeThrough(material) || !HasTriangles(renderer->GetMesh()))
-            continue;
-        const int queue = QueueOf(material, transparent);
-        MeshDraw draw = Place(*renderer, renderer->GetMesh(), queue);
-        draw.deformedBy = Deformer(*renderer);
-        if (Shows(draw, view))
-            add(std::move(draw), queue, 0, depthOf(*renderer));
-    }
     for (const engine::LineRenderer* line : registry.All<engine::LineRenderer>()) {
         const std::vector<Vector3> points = line->WorldPositions();
         if (points.empty())
@@ -214,7 +216,7 @@ void SceneDrawList::GatherSeeThrough(const engine::RenderRegistry& registry,
         // A band reaches half its width from its points, a dot's square to its corners.
         const float reach = std::fabs(line->Width()) * (line->Dotted() ? 0.7072f : 0.5f);
         if (Shows(min, max, reach, view))
-            add(line, QueueOf(line->GetMaterial(), transparent), 0, view.DepthOf(centre));
+            AddSeeThrough(line, QueueOf(line->GetMaterial(), transparent), 0, view.DepthOf(centre));
     }
     for (const engine::TrailRenderer* trail : registry.All<engine::TrailRenderer>()) {
         const auto& points = trail->Points();
@@ -228,15 +230,15 @@ void SceneDrawList::GatherSeeThrough(const engine::RenderRegistry& registry,
             max = Vector3::Max(max, point.position);
         }
         if (Shows(min, max, std::fabs(trail->Width()) * 0.5f, view))
-            add(trail, QueueOf(trail->GetMaterial(), transparent), 0, depthOf(*trail));
+            AddSeeThrough(trail, QueueOf(trail->GetMaterial(), transparent), 0, depthOf(*trail));
     }
     for (const engine::ParticleSystem* system : registry.All<engine::ParticleSystem>())
         if (system->ParticleCount() > 0)
-            add(system, QueueOf(system->GetMaterial(), transparent), 0, depthOf(*system));
+            AddSeeThrough(system, QueueOf(system->GetMaterial(), transparent), 0, depthOf(*system));
     for (const engine::SpriteRenderer* sprite : registry.All<engine::SpriteRenderer>())
         if (sprite->GetSprite() && sprite->GetSprite()->GetTexture())
-            add(sprite, QueueOf(sprite->GetMaterial(), transparent), sprite->SortingOrder(),
-                depthOf(*sprite));
+            AddSeeThrough(sprite, QueueOf(sprite->GetMaterial(), transparent),
+                          sprite->SortingOrder(), depthOf(*sprite));
 
     std::stable_sort(seeThroughKeys_.begin(), seeThroughKeys_.end(),
                      [](const SeeThroughKey& a, const SeeThroughKey& b) {

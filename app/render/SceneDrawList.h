@@ -88,8 +88,12 @@ private:
         engine::Mesh::Bounds box;
     };
 
-    void GatherOpaque(const engine::RenderRegistry& registry, const SceneView& view);
+    /// Mesh and skinned mesh renderers, each to the opaque list or the see-through one.
+    void GatherMeshes(const engine::RenderRegistry& registry, const SceneView& view);
+    void SortOpaque();
+    /// Lines, trails, particles and sprites, after the see-through meshes; then sorts them all.
     void GatherSeeThrough(const engine::RenderRegistry& registry, const SceneView& view);
+    void AddSeeThrough(SeeThroughDraw draw, int queue, int order, float depth);
     /// False for a mesh wholly outside the view (counted); a deformed one is always drawn, as
     /// its shapes may carry it past its modelled bounds.
     bool Shows(const MeshDraw& draw, const SceneView& view);

@@ -39,6 +39,13 @@ std::uint32_t StreamedGeometry::AddVertex(Vector3 position, Color colour, float 
 
 void StreamedGeometry::AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
                                float shape, const std::shared_ptr<const engine::Texture>& texture) {
+    Batch& batch = OpenBatch(shape, texture);
+    indices_.insert(indices_.end(), {a, b, c, a, c, d});
+    batch.count += 6;
+}
+
+StreamedGeometry::Batch&
+StreamedGeometry::OpenBatch(float shape, const std::shared_ptr<const engine::Texture>& texture) {
     Batch* batch = open_ && !batches_.empty() ? &batches_.back() : nullptr;
     if (batch && (batch->shape != shape || batch->texture != texture))
         batch = nullptr;
@@ -47,8 +54,7 @@ void StreamedGeometry::AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c
         batch = &batches_.back();
         open_ = true;
     }
-    indices_.insert(indices_.end(), {a, b, c, a, c, d});
-    batch->count += 6;
+    return *batch;
 }
 
 void StreamedGeometry::AddDisc(const SceneView& view, Vector3 centre, float diameter,
@@ -71,8 +77,8 @@ void StreamedGeometry::AddRibbon(const SceneView& view, const std::vector<Vector
     if (points.size() < 2 || !(width > 0.0f))
         return;
     const float half = width * 0.5f;
-    left_.resize(points.size());
-    right_.resize(points.size());
+    // Two vertices a point, shared by the segments on either side.
+    const auto first = static_cast<std::uint32_t>(vertices_.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vector3 before = points[i == 0 ? 0 : i - 1];
         const Vector3 after = points[i + 1 < points.size() ? i + 1 : i];
@@ -82,18 +88,28 @@ void StreamedGeometry::AddRibbon(const SceneView& view, const std::vector<Vector
             Vector3::Cross(along, (view.position - points[i]).Normalized()).Normalized();
         if (across == Vector3::Zero())
             across = view.right;
-        left_[i] = points[i] - across * half;
-        right_[i] = points[i] + across * half;
+        AddVertex(points[i] - across * half, colours[i], 0, 0, Solid);
+        AddVertex(points[i] + across * half, colours[i], 0, 0, Solid);
     }
-    // Two vertices a point, shared by the segments on either side.
-    const std::uint32_t first = AddVertex(left_[0], colours[0], 0, 0, Solid);
-    AddVertex(right_[0], colours[0], 0, 0, Solid);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const std::uint32_t l = AddVertex(left_[i], colours[i], 0, 0, Solid);
-        AddVertex(right_[i], colours[i], 0, 0, Solid);
-        const std::uint32_t previous = first + static_cast<std::uint32_t>(2 * (i - 1));
-        AddQuad(previous, previous + 1, l + 1, l, Solid, nullptr);
+    // The band's quads, one a segment, all in one batch.
+    Batch& batch = OpenBatch(Solid, nullptr);
+    const std::size_t segments = points.size() - 1;
+    const std::size_t at = indices_.size();
+    indices_.resize(at + 6 * segments);
+    std::uint32_t* out = indices_.data() + at;
+    for (std::size_t i = 0; i < segments; ++i, out += 6) {
+        const std::uint32_t a = first + static_cast<std::uint32_t>(2 * i);
+        const std::uint32_t b = a + 1;
+        const std::uint32_t c = a + 3;
+        const std::uint32_t d = a + 2;
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out[3] = a;
+        out[4] = c;
+        out[5] = d;
     }
+    batch.count += 6 * segments;
 }
 
 void StreamedGeometry::AddLine(const SceneView& view, const engine::LineRenderer& line) {

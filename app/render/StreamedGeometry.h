@@ -77,6 +77,8 @@ private:
     /// and picture.
     void AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, float shape,
                  const std::shared_ptr<const engine::Texture>& texture);
+    /// The open batch when it has `shape` and `texture`, else a new one, left open.
+    Batch& OpenBatch(float shape, const std::shared_ptr<const engine::Texture>& texture);
 
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
@@ -85,8 +87,6 @@ private:
     // Kept between frames so that streaming thousands of trails allocates nothing.
     std::vector<engine::Vector3> points_;
     std::vector<engine::Color> colours_;
-    std::vector<engine::Vector3> left_;
-    std::vector<engine::Vector3> right_;
     struct Placed {
         engine::Vector3 position;
         float depth;

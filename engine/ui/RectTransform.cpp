@@ -58,12 +58,16 @@ void RectTransform::SetSize(Vector2 size) {
     sizeDelta_ += size - current;
 }
 
+// One layout instead of two. The kept side moves by its size less itself, as SetSize moves
+// it: nothing, unless the size is not finite.
 void RectTransform::SetWidth(float width) {
-    SetSize({width, Height()});
+    const Vector2 current = Size();
+    sizeDelta_ += Vector2{width, current.y} - current;
 }
 
 void RectTransform::SetHeight(float height) {
-    SetSize({Width(), height});
+    const Vector2 current = Size();
+    sizeDelta_ += Vector2{current.x, height} - current;
 }
 
 engine::Rect RectTransform::Rect() const {

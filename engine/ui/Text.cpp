@@ -55,6 +55,10 @@ float Advance(char c, bool bold) {
 } // namespace
 
 float Text::EstimatedWidth() const {
+    Estimate& last = estimate_;
+    if (last.fontSize == fontSize_ && last.bold == bold_ && last.richText == richText_ &&
+        last.text == text_)
+        return last.width;
     float widest = 0.0f;
     float line = 0.0f;
     for (const TextRun& run : Runs())
@@ -69,7 +73,8 @@ float Text::EstimatedWidth() const {
                 continue;
             line += Advance(c, run.bold) * fontSize_;
         }
-    return std::max(widest, line);
+    last = {text_, fontSize_, bold_, richText_, std::max(widest, line)};
+    return last.width;
 }
 
 std::vector<TextRun> Text::Runs() const {

@@ -63,6 +63,16 @@ private:
     Alignment alignment_ = Alignment::MiddleCenter;
     bool richText_ = true;
     bool shrinkToFit_ = false;
+    // The last estimate and what it was worked out from: plates fit their text every frame,
+    // while the text changes now and then.
+    struct Estimate {
+        std::string text;
+        float fontSize = -1.0f;
+        bool bold = false;
+        bool richText = false;
+        float width = 0.0f;
+    };
+    mutable Estimate estimate_;
 };
 
 } // namespace engine

@@ -29,6 +29,30 @@ TEST(DataReaderTest, ReadsTypedValuesWithTheirPlace) {
     EXPECT_EQ(first.Keys(), (std::vector<std::string>{"name", "count", "grow", "scale"}));
 }
 
+// A place is found in the file when asked: equal values elsewhere, lists in lists and a list
+// at the top each give the value's own place.
+TEST(DataReaderTest, EachValueKnowsItsOwnPlace) {
+    const DataReader file = DataReader::Parse(
+        R"([{"x": {"v": 1}, "y": {"v": 1}, "a": [[1, {"b": 2}]]}, {"x": {"v": 1}}])", "t.json");
+    const DataReader first = file.Array().at(0);
+    const struct {
+        DataReader value;
+        const char* where;
+    } cases[] = {
+        {file, ""},
+        {first, "[0]"},
+        {first["y"]["v"], "[0].y.v"},
+        {first["x"]["v"], "[0].x.v"},
+        {file.Array().at(1)["x"]["v"], "[1].x.v"},
+        {first["a"].Array().at(0).Array().at(1)["b"], "[0].a[0][1].b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.Where(), c.where);
+    EXPECT_EQ(ErrorOf([&] { first["y"]["w"].Int(); }), "t.json: [0].y.w: is missing");
+    EXPECT_EQ(ErrorOf([&] { file["w"].Int(); }),
+              "t.json: expected an object with a field \"w\", found a list");
+}
+
 TEST(DataReaderTest, EveryComplaintNamesFileFieldAndExpectation) {
     const DataReader file = DataReader::Parse(
         R"({"levels": [{"type": "Scenes", "count": -2, "name": "", "speed": "fast"}]})",

@@ -84,6 +84,7 @@ void ComponentRegistry::StartPending() {
         component->started_ = true;
         GuardedCall(*component, "OnStart", [&] { component->OnStart(); });
     }
+    // Nothing else to let go of: the places by handle slot are checked against this list.
     pendingStart_.clear();
 }
 

@@ -65,5 +65,36 @@ TEST(RichText, ATextStartsFromItsOwnStyleAndCanShowTagsAsWritten) {
               (std::vector<TextRun>{{"x <color=#FF0000>42</color>", Color::Yellow(), true}}));
 }
 
+// The estimate is kept between frames: every setting it depends on must show in the next one,
+// as a label set up that way from the start estimates it.
+TEST(TextEstimate, FollowsEachChangeOfWhatItIsWorkedOutFrom) {
+    Runtime runtime;
+    const struct {
+        const char* change;
+        void (*apply)(Text&);
+    } changes[] = {
+        {"string", [](Text& t) { t.SetString("<b>1234</b> 5"); }},
+        {"font size", [](Text& t) { t.SetFontSize(20); }},
+        {"bold", [](Text& t) { t.SetBold(true); }},
+        {"rich text off", [](Text& t) { t.SetRichText(false); }},
+    };
+    auto setUp = [](Text& t) {
+        t.SetString("<b>12</b> 3");
+        t.SetFontSize(40);
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        auto* kept = CreateObject("kept")->AddComponent<Text>();
+        setUp(*kept);
+        const float before = kept->EstimatedWidth();
+        c.apply(*kept);
+        auto* fresh = CreateObject("fresh")->AddComponent<Text>();
+        setUp(*fresh);
+        c.apply(*fresh);
+        EXPECT_NE(fresh->EstimatedWidth(), before);
+        EXPECT_EQ(kept->EstimatedWidth(), fresh->EstimatedWidth());
+    }
+}
+
 } // namespace
 } // namespace engine

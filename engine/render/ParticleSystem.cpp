@@ -63,7 +63,20 @@ std::string Problem(const ParticleSystem::Settings& s) {
 
 ParticleSystem::ParticleSystem()
     : random_(Random::Shared().NextUInt() |
-              (static_cast<std::uint64_t>(Random::Shared().NextUInt()) << 32)) {}
+              (static_cast<std::uint64_t>(Random::Shared().NextUInt()) << 32)) {
+    KeepFrameSettings();
+}
+
+void ParticleSystem::KeepFrameSettings() {
+    playOnEnable_ = settings_.playOnEnable;
+    looping_ = settings_.looping;
+    disableWhenDone_ = settings_.disableWhenDone;
+    localSpace_ = settings_.simulationSpace == Space::Local;
+    gravity_ = settings_.gravity;
+    duration_ = settings_.duration;
+    emissionRate_ = settings_.emissionRate;
+    maxParticles_ = settings_.maxParticles;
+}
 
 bool ParticleSystem::SetSettings(Settings settings) {
     const std::string problem = Problem(settings);
@@ -72,6 +85,7 @@ bool ParticleSystem::SetSettings(Settings settings) {
                           "; the settings are refused",
                       false);
     settings_ = std::move(settings);
+    KeepFrameSettings();
     bursts_ = settings_.bursts;
     std::stable_sort(bursts_.begin(), bursts_.end(),
                      [](const Burst& a, const Burst& b) { return a.time < b.time; });
@@ -104,8 +118,8 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Emit(int count) {
     ENGINE_REQUIRE(count >= 0, "particle system on '" + Owner().Name() +
                                    "': cannot emit a negative number of particles");
-    const auto room = static_cast<std::size_t>(settings_.maxParticles) -
-                      std::min(particles_.size(), static_cast<std::size_t>(settings_.maxParticles));
+    const auto room = static_cast<std::size_t>(maxParticles_) -
+                      std::min(particles_.size(), static_cast<std::size_t>(maxParticles_));
     const std::size_t spawned = std::min(static_cast<std::size_t>(count), room);
     for (std::size_t i = 0; i < spawned; ++i)
         Spawn();
@@ -160,39 +174,47 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Move(float delta) {
     if (particles_.empty())
         return;
-    for (Particle& particle : particles_)
-        particle.age += delta;
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
-    Vector3 gravity{0.0f, -settings_.gravity, 0.0f};
-    if (settings_.simulationSpace == Space::Local)
+    Vector3 gravity{0.0f, -gravity_, 0.0f};
+    // No pull is no pull whichever way the emitter faces: the emitter's world rotation,
+    // worked out up its parents, is needed only for a real one.
+    if (localSpace_ && gravity_ != 0.0f)
         gravity = GetTransform().InverseTransformDirection(gravity);
+    const Vector3 pull = gravity * delta;
+    // One walk ages, drops and moves, keeping the survivors in order: hundreds of effects
+    // run at once in a wave, and each extra walk over their particles costs its misses.
+    std::size_t kept = 0;
     for (Particle& particle : particles_) {
-        particle.velocity += gravity * delta;
+        particle.age += delta;
+        if (particle.age >= particle.lifetime)
+            continue;
+        particle.velocity += pull;
         particle.position += particle.velocity * delta;
+        particles_[kept++] = particle;
     }
+    particles_.resize(kept);
 }
 
 void ParticleSystem::RunClock(float delta) {
     float remaining = delta;
     for (int cycle = 0; playing_ && cycle < MaxCyclesPerFrame; ++cycle) {
-        const float untilEnd = settings_.duration - clock_;
+        const float untilEnd = duration_ - clock_;
         const bool reachesEnd = remaining >= untilEnd;
         const float step = reachesEnd ? untilEnd : remaining;
-        clock_ = reachesEnd ? settings_.duration : clock_ + step;
+        clock_ = reachesEnd ? duration_ : clock_ + step;
         remaining = reachesEnd ? remaining - untilEnd : 0.0f;
 
-        emissionDebt_ += settings_.emissionRate * step;
+        emissionDebt_ += emissionRate_ * step;
         const float owed = std::floor(emissionDebt_);
         emissionDebt_ -= owed;
-        Emit(static_cast<int>(std::min(owed, static_cast<float>(settings_.maxParticles))));
+        // Most frames of a burst-only effect owe nothing.
+        if (owed > 0.0f)
+            Emit(static_cast<int>(std::min(owed, static_cast<float>(maxParticles_))));
         while (nextBurst_ < bursts_.size() && bursts_[nextBurst_].time <= clock_)
             Emit(bursts_[nextBurst_++].count);
 
         if (!reachesEnd)
             return;
-        if (!settings_.looping) {
+        if (!looping_) {
             playing_ = false;
             return;
         }
@@ -211,7 +233,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnFrame() {
     // Waits for the first frame, so settings given right after the system was added or
     // enabled decide whether it plays.
-    if (autoPlayDue_ && settings_.playOnEnable)
+    if (autoPlayDue_ && playOnEnable_)
         Play();
     autoPlayDue_ = false;
     const bool wasAlive = IsAlive();
@@ -221,7 +243,7 @@ void ParticleSystem::OnFrame() {
     const float delta = Runtime::Current().GetTime().Delta();
     Move(delta);
     RunClock(delta);
-    if (settings_.disableWhenDone && wasAlive && !IsAlive())
+    if (disableWhenDone_ && wasAlive && !IsAlive())
         Owner().SetActive(false);
 }
 

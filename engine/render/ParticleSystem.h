@@ -19,7 +19,10 @@ namespace engine {
 /// fly at their start speed, fall with gravity and die when their lifetime is over. Directions
 /// come from the system's own seeded generator: the same seed and the same frames give the
 /// same particles.
-class ParticleSystem final : public Renderer {
+///
+/// Aligned to a cache line: what a frame reads of a system that is not emitting sits on its
+/// first two, hundreds of pooled effects being alive at once in a wave.
+class alignas(64) ParticleSystem final : public Renderer {
 public:
     /// A value drawn evenly between min and max for each particle (either order).
     struct Range {
@@ -126,15 +129,29 @@ private:
     void RunClock(float delta);
     void Spawn();
 
-    Settings settings_;
-    std::vector<Particle> particles_;
-    Random random_;
-    float clock_ = 0.0f;
-    float emissionDebt_ = 0.0f; // fractional particles owed by the rate
-    std::size_t nextBurst_ = 0; // into the bursts sorted by time
-    std::vector<Burst> bursts_; // settings_.bursts in time order
+    /// Copies the settings each frame reads into the fields beside the frame's state.
+    void KeepFrameSettings();
+
+    // What every frame reads, first; the settings among it are copies of settings_.
     bool playing_ = false;
     bool autoPlayDue_ = false;
+    bool playOnEnable_ = true;
+    bool looping_ = true;
+    bool disableWhenDone_ = false;
+    bool localSpace_ = true;
+    std::vector<Particle> particles_;
+    float gravity_ = 0.0f;
+    float clock_ = 0.0f;
+    float duration_ = 5.0f;
+    float emissionRate_ = 10.0f;
+    // What a frame reads while the clock runs.
+    float emissionDebt_ = 0.0f; // fractional particles owed by the rate
+    int maxParticles_ = 1000;
+    std::size_t nextBurst_ = 0; // into the bursts sorted by time
+    std::vector<Burst> bursts_; // settings_.bursts in time order
+
+    Settings settings_;
+    Random random_;
 };
 
 } // namespace engine

@@ -19,9 +19,11 @@ public:
 private:
     friend class RenderRegistry;
 
-    std::shared_ptr<Material> material_;
-    // In the RenderRegistry; only the registry (a friend) reads and writes it.
+    // In the RenderRegistry; only the registry (a friend) reads and writes it. First, so it
+    // fills the gap the component leaves at its end and the renderers' own per-frame fields
+    // start sooner, on the object's second cache line.
     [[maybe_unused]] bool drawListed_ = false;
+    std::shared_ptr<Material> material_;
     // Its place in the registry's list while listed.
     [[maybe_unused]] std::size_t drawIndex_ = 0;
 };

@@ -30,15 +30,19 @@ void TrailRenderer::SetMinVertexDistance(float distance) {
 }
 
 void TrailRenderer::PointList::PushBack(const Point& point) {
-    if (count_ == Mask() + 1) {
+    if (count_ == mask_ + 1) {
         // Unrolled into a ring twice the size, oldest first from slot 0.
-        std::vector<Point> grown(count_ * 2);
+        std::vector<Point> grown(static_cast<std::size_t>(count_) * 2);
         for (std::size_t i = 0; i < count_; ++i)
             grown[i] = (*this)[i];
         spill_ = std::move(grown);
+        mask_ = static_cast<std::uint32_t>(spill_.size() - 1);
         first_ = 0;
     }
-    Slots()[(first_ + count_) & Mask()] = point;
+    Slots()[(first_ + count_) & mask_] = point;
+    if (count_ == 0)
+        oldestTime_ = point.time;
+    newestPosition_ = point.position;
     ++count_;
 }
 
@@ -48,13 +52,13 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::OnLateFrame() {
     const double now = Runtime::Current().GetTime().GameTime();
-    while (!points_.empty() && now - points_.front().time >= time_)
+    while (!points_.empty() && now - points_.OldestTime() >= time_)
         points_.PopFront();
     if (!emitting_ || time_ <= 0.0f)
         return;
     const Vector3 position = GetTransform().Position();
     if (points_.empty() ||
-        Vector3::Distance(points_.back().position, position) >= minVertexDistance_)
+        Vector3::Distance(points_.NewestPosition(), position) >= minVertexDistance_)
         points_.PushBack({position, now});
 }
 

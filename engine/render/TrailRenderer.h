@@ -62,7 +62,7 @@ public:
         bool empty() const { return count_ == 0; }
         std::size_t size() const { return count_; }
         /// The i-th oldest point; i below size().
-        const Point& operator[](std::size_t i) const { return Slots()[(first_ + i) & Mask()]; }
+        const Point& operator[](std::size_t i) const { return Slots()[(first_ + i) & mask_]; }
         const Point& front() const { return (*this)[0]; }
         const Point& back() const { return (*this)[count_ - 1]; }
         Iterator begin() const { return {*this, 0}; }
@@ -72,20 +72,32 @@ public:
         friend class TrailRenderer;
         void PushBack(const Point& point);
         void PopFront() {
-            first_ = static_cast<std::uint32_t>((first_ + 1) & Mask());
+            first_ = (first_ + 1) & mask_;
             --count_;
+            if (count_ > 0)
+                oldestTime_ = Slots()[first_].time;
         }
         void Clear() { first_ = count_ = 0; }
+        // Copies of the oldest point's time and the newest point's position, which is all a
+        // frame asks of the points unless one expires or another is added; valid while not
+        // empty.
+        double OldestTime() const { return oldestTime_; }
+        Vector3 NewestPosition() const { return newestPosition_; }
 
-        static constexpr std::size_t HeldCapacity = 16; // a power of two
-        const Point* Slots() const { return spill_.empty() ? held_.data() : spill_.data(); }
-        Point* Slots() { return spill_.empty() ? held_.data() : spill_.data(); }
-        std::size_t Mask() const { return (spill_.empty() ? HeldCapacity : spill_.size()) - 1; }
+        static constexpr std::uint32_t HeldCapacity = 16; // a power of two
+        // A grown ring is never the held size, so the mask tells which one is in use without
+        // a look at the spill.
+        bool Spilled() const { return mask_ != HeldCapacity - 1; }
+        const Point* Slots() const { return Spilled() ? spill_.data() : held_.data(); }
+        Point* Slots() { return Spilled() ? spill_.data() : held_.data(); }
 
-        // Small counts, so that all a frame reads before the points shares one line with
-        // the trail's settings.
+        // Small counts and the copies, so that all a frame reads before the points shares
+        // one line with the trail's settings.
         std::uint32_t first_ = 0;
         std::uint32_t count_ = 0;
+        std::uint32_t mask_ = HeldCapacity - 1; // the ring's size less one
+        Vector3 newestPosition_;
+        double oldestTime_ = 0.0;
         std::vector<Point> spill_; // empty, or the ring (a power of two) of a longer trail
         std::array<Point, HeldCapacity> held_;
     };

@@ -149,11 +149,15 @@ void ArrowController::AllTweenKill() {
 }
 
 void ArrowController::ResetObject() {
+    ResetObject(true);
+}
+
+void ArrowController::ResetObject(bool colliderOn) {
     if (startArrowBaseDamage == 0.0f)
         startArrowBaseDamage = ArrowBaseDamage;
     ArrowBaseDamage = startArrowBaseDamage;
     AllTweenKill();
-    if (myCollider)
+    if (myCollider && colliderOn)
         myCollider->SetEnabled(true);
     if (trailRenderer)
         trailRenderer->SetTime(0.2f);
@@ -177,7 +181,21 @@ void ArrowController::ResetObject() {
 
 void ArrowController::OnDisable() {
     landingTimer_.Dispose();
-    ResetObject();
+    engine::Collider* collider = myCollider.Get();
+    if (!collider || collider->Enabled() || Owner().ActiveInHierarchy() ||
+        !collider->Owner().ActiveInHierarchy()) {
+        ResetObject();
+        return;
+    }
+    // The arrow is going out but the part that carries the collider has not yet: switched
+    // on now, the collider would join the physics world only to leave it a moment later.
+    // It is switched on once the whole arrow is out, ready for its next flight.
+    ResetObject(false);
+    engine::Runtime::Current().WhenHierarchyUnlocked(
+        [held = engine::Ref<engine::Collider>(collider)] {
+            if (engine::Collider* later = held.Get())
+                later->SetEnabled(true);
+        });
 }
 
 } // namespace Kel::Bowline

@@ -80,6 +80,8 @@ protected:
     void OnDisable() override;
 
 private:
+    /// ResetObject, leaving the collider as it is unless `colliderOn`.
+    void ResetObject(bool colliderOn);
     /// The hop completed without a contact.
     void ShotEnd();
     /// The hop onto a transform shared by both precise shots.

@@ -26,7 +26,10 @@ void ComponentRegistry::Add(Component& component) {
         list.entries.push_back(&component);
     }
     if (!component.started_) {
-        pendingAt_[&component] = pendingStart_.size();
+        const std::uint32_t slot = component.HandleIndex();
+        if (slot >= pendingAtSlot_.size())
+            pendingAtSlot_.resize(slot + 1);
+        pendingAtSlot_[slot] = static_cast<std::uint32_t>(pendingStart_.size());
         pendingStart_.push_back(&component);
     }
 }
@@ -39,9 +42,11 @@ void ComponentRegistry::Remove(Component& component) {
     for (std::uint8_t pass = 0; pass < Component::PassCount; ++pass)
         Blank(passes_[pass], component, pass);
     if (!component.started_) {
-        if (const auto found = pendingAt_.find(&component); found != pendingAt_.end()) {
-            pendingStart_[found->second] = nullptr;
-            pendingAt_.erase(found);
+        const std::uint32_t slot = component.HandleIndex();
+        if (slot < pendingAtSlot_.size()) {
+            const std::uint32_t at = pendingAtSlot_[slot];
+            if (at < pendingStart_.size() && pendingStart_[at] == &component)
+                pendingStart_[at] = nullptr;
         }
     }
 }
@@ -79,11 +84,7 @@ void ComponentRegistry::StartPending() {
         component->started_ = true;
         GuardedCall(*component, "OnStart", [&] { component->OnStart(); });
     }
-    // Entry by entry: clearing the map would wipe every bucket it ever grew (thousands after
-    // a level is built), twice a frame.
-    for (const Component* component : pendingStart_)
-        if (component)
-            pendingAt_.erase(component);
+    // Nothing else to let go of: the places by handle slot are checked against this list.
     pendingStart_.clear();
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -43,8 +42,11 @@ private:
     std::array<PassList, 3> passes_;
     /// In the order they went live; one that left is blanked, so it never starts from there.
     std::vector<Component*> pendingStart_;
-    /// Where each waiting component sits in pendingStart_, so that leaving costs no search.
-    std::unordered_map<const Component*, std::size_t> pendingAt_;
+    /// Where each waiting component sits in pendingStart_, by its handle slot, so that leaving
+    /// costs no search. An entry counts only where pendingStart_ holds that very component,
+    /// so nothing here is ever cleared: a map emptied twice a frame would wipe every bucket
+    /// it ever grew to, thousands after a level is built.
+    std::vector<std::uint32_t> pendingAtSlot_;
     std::size_t liveCount_ = 0;
     int passDepth_ = 0;
 };

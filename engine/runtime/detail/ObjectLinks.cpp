@@ -27,9 +27,22 @@ ObjectLinks::LinkId ObjectLinks::Tie(const SceneObject& object, OwnerId owner, s
         ties = {generation, 0}; // the slot's earlier object is gone, and its ties with it
     ++ties.count;
     const LinkId id = nextId_++;
-    links_.push_back({id, entry, index, generation, owner, endsOnDeactivate, true});
+    links_.push_back({id, entry, index, generation, NoLink, owner, endsOnDeactivate, true});
     ++live_;
+    Chain(static_cast<std::uint32_t>(links_.size() - 1));
     return id;
+}
+
+void ObjectLinks::Chain(std::uint32_t at) {
+    Link& link = links_[at];
+    link.nextOfObject = NoLink;
+    ObjectTies& ties = perObject_[link.objectIndex];
+    // With none live the old chain holds only ended ties: it starts afresh.
+    if (ties.count == 1 || ties.first == NoLink)
+        ties.first = at;
+    else
+        links_[ties.last].nextOfObject = at;
+    ties.last = at;
 }
 
 ObjectLinks::Link* ObjectLinks::Find(LinkId link) {
@@ -88,11 +101,14 @@ void ObjectLinks::End(const SceneObject& object, bool deactivatedOnly) {
         return;
     ++ending_;
     const std::uint32_t index = object.HandleIndex(), generation = object.HandleGeneration();
-    // Ties made by the callbacks are appended past `count` and wait; indices stay valid
-    // because nothing is compacted while a pass runs.
-    const std::size_t count = links_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // Ties made by the callbacks are chained past `last` and wait; indices stay valid
+    // because nothing is compacted while a pass runs, and a tie untied meanwhile is only
+    // marked ended, so the chain holds.
+    const std::uint32_t last = perObject_[index].last;
+    for (std::uint32_t i = perObject_[index].first; i != NoLink;) {
         Link& link = links_[i];
+        const std::uint32_t next = i == last ? NoLink : link.nextOfObject;
+        i = next;
         if (!link.live || link.objectIndex != index || link.objectGeneration != generation ||
             (deactivatedOnly && !link.endsOnDeactivate))
             continue;
@@ -108,6 +124,15 @@ void ObjectLinks::End(const SceneObject& object, bool deactivatedOnly) {
 
 void ObjectLinks::Compact() {
     std::erase_if(links_, [](const Link& link) { return !link.live; });
+    // The places moved: every chain is made again from the ties that are left, in order.
+    for (const Link& link : links_)
+        perObject_[link.objectIndex].first = NoLink;
+    for (std::uint32_t at = 0; at < links_.size(); ++at) {
+        const Link& link = links_[at];
+        // A tie left by an object whose slot is now another's belongs to no chain.
+        if (perObject_[link.objectIndex].generation == link.objectGeneration)
+            Chain(at);
+    }
 }
 
 } // namespace engine

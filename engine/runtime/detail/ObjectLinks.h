@@ -50,25 +50,33 @@ public:
     void Destroyed(const SceneObject& object);
 
 private:
+    static constexpr std::uint32_t NoLink = 0xffffffffu;
+
     struct Link {
         LinkId id;
         std::uint64_t entry;
         std::uint32_t objectIndex;
         std::uint32_t objectGeneration;
+        std::uint32_t nextOfObject; // the object's next tie in links_, in tie order
         OwnerId owner;
         bool endsOnDeactivate;
         bool live;
     };
-    // Ties per object handle slot, valid for the generation that made them.
+    // Ties per object handle slot, valid for the generation that made them. The object's
+    // ties are chained through links_ from `first` to `last`, ended ones included until the
+    // list is compacted, so ending an object's ties visits its own and no others.
     struct ObjectTies {
         std::uint32_t generation = 0;
         std::uint32_t count = 0;
+        std::uint32_t first = NoLink;
+        std::uint32_t last = NoLink;
     };
 
     void End(const SceneObject& object, bool deactivatedOnly);
     Link* Find(LinkId link);
     void Drop(Link& link);
     void Compact();
+    void Chain(std::uint32_t at);
 
     // In tie order, so ids ascend and an untie is a binary search.
     std::vector<Link> links_;

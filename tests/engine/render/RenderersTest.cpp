@@ -203,6 +203,39 @@ TEST_F(TrailTest, ALongTrailKeepsItsPointsInOrderAsItGrowsAndWraps) {
     EXPECT_EQ(Xs(), Range(101, 101)) << "a grown trail empties like any other";
 }
 
+// The spacing is measured from the newest point and the expiry from the oldest, whichever
+// ring holds them and however they got there: after a grown ring, a clear and an emptying.
+TEST_F(TrailTest, SpacingAndExpiryFollowTheNewestAndOldestPoints) {
+    trail->SetTime(20.0f);
+    Fly(20); // past the held ring
+    trail->SetMinVertexDistance(1.5f);
+    Fly(1); // one unit from the newest point: too close
+    EXPECT_EQ(trail->Points().size(), 20u);
+    Fly(1); // two units from it
+    EXPECT_EQ(trail->Points().size(), 21u);
+    EXPECT_FLOAT_EQ(trail->Points().back().position.x, 22.0f);
+
+    trail->Clear();
+    arrow->GetTransform().SetPosition({0, 0, 0});
+    runtime.Step(0.25f); // an empty trail takes a point wherever it is
+    Fly(1);
+    EXPECT_EQ(Xs(), (std::vector<float>{0}));
+    Fly(1);
+    EXPECT_EQ(Xs(), (std::vector<float>{0, 2}));
+
+    trail->SetTime(0.5f); // the oldest expires first, then the one after it
+    Fly(1);
+    EXPECT_EQ(Xs(), (std::vector<float>{2}));
+    Fly(2);
+    EXPECT_EQ(Xs(), (std::vector<float>{4}));
+    trail->SetEmitting(false);
+    Fly(2);
+    EXPECT_TRUE(Xs().empty());
+    trail->SetEmitting(true);
+    Fly(1); // emptied by age, not cleared: the next point is taken at once
+    EXPECT_EQ(Xs(), (std::vector<float>{8}));
+}
+
 TEST_F(RenderersTest, DottedLinePlacesDotsEvenlyAlongItsBends) {
     SceneObject* object = CreateObject("arc");
     auto* line = object->AddComponent<LineRenderer>();

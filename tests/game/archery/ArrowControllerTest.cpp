@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Kel::Bowline {
 namespace {
@@ -100,6 +101,41 @@ TEST_F(ArrowTest, LandedArrowGoesBackToThePoolOneSecondLater) {
     EXPECT_TRUE(arrow.myCollider->Enabled()) << "deactivation resets the arrow";
     EXPECT_FALSE(arrow.myCollider->InWorld()) << "but an idle arrow touches nothing";
     EXPECT_FLOAT_EQ(arrow.trailRenderer->Time(), 0.2f);
+}
+
+// Sits on the arrow after its controller and notes, as the arrow goes out, whether the
+// collider on the arrow's contact part is in the physics world.
+class ColliderWatch final : public engine::Component {
+public:
+    engine::Ref<engine::Collider> watched;
+    std::vector<bool> inWorldOnDisable;
+
+protected:
+    void OnDisable() override { inWorldOnDisable.push_back(watched && watched->InWorld()); }
+};
+
+TEST_F(ArrowTest, ALandedArrowGoingOutLeavesItsColliderOutOfTheWorldUntilItIsUsedAgain) {
+    ArrowController& arrow = world.TakeArrow({0, 0, 0});
+    auto* watch = arrow.Owner().AddComponent<ColliderWatch>();
+    watch->watched = arrow.myCollider;
+    arrow.Shot({0, 0, 10}, 3.0f, nullptr, 0.0f, 0.0f, 0.0f);
+    world.Step(0.25f, 4);
+    ASSERT_TRUE(Landed(arrow));
+
+    arrow.Owner().SetActive(false);
+    EXPECT_EQ(watch->inWorldOnDisable, (std::vector<bool>{false}))
+        << "the reset must not put the collider in the world while its part is still active";
+    EXPECT_TRUE(arrow.myCollider->Enabled()) << "ready for the next flight";
+    EXPECT_FALSE(arrow.myCollider->InWorld());
+
+    arrow.Owner().SetActive(true);
+    EXPECT_TRUE(arrow.myCollider->InWorld()) << "back in use, it meets enemies again";
+
+    // Only the controller switched off, on an arrow still in play: the reset is at once.
+    arrow.myCollider->SetEnabled(false);
+    arrow.SetEnabled(false);
+    EXPECT_TRUE(arrow.myCollider->Enabled());
+    EXPECT_TRUE(arrow.myCollider->InWorld());
 }
 
 TEST_F(ArrowTest, ArrowDeactivatedBeforeItsReturnIsNotDeactivatedAgainWhenReused) {

@@ -203,5 +203,29 @@ TEST_F(ComponentRegistryTest, ComponentsThatLeaveBeforeStartingKeepTheOthersInOr
     EXPECT_EQ(started, (std::vector<int>{3, 11})) << "each starts once, when it is live again";
 }
 
+// A component destroyed before it starts frees its handle slot for the next one made; the
+// newcomer waits in its own place, and the one that left never starts.
+TEST_F(ComponentRegistryTest, HandleSlotsFreedBeforeStartingServeTheNextComponentsInOrder) {
+    std::vector<int> started;
+    std::vector<int> expected;
+    int number = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<Starter*> made;
+        for (int i = 0; i < 6; ++i)
+            made.push_back(CreateObject("m")->AddComponent<Starter>(started, number++));
+        // Every other one goes before it starts; the ones made next take their slots.
+        for (int i = 0; i < 6; i += 2)
+            DestroyNow(&made[i]->Owner());
+        for (int i = 0; i < 3; ++i)
+            made.push_back(CreateObject("n")->AddComponent<Starter>(started, number++));
+        made[1]->SetEnabled(false); // leaves and comes back: it starts after the newcomers
+        made[1]->SetEnabled(true);
+        for (int i : {3, 5, 6, 7, 8, 1})
+            expected.push_back(number - 9 + i);
+        runtime.Step(0.02f);
+        EXPECT_EQ(started, expected) << "frame " << frame;
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -86,6 +86,47 @@ TEST_F(ObjectLinksTest, TiesMadeWhileEndingWaitAndSurviveTheListGrowing) {
     EXPECT_EQ(links.LinkCount(*target), 200u);
 }
 
+// An ending may untie the object's later ties, and end, untie and tie again empty the ties
+// and squeeze the list many times over: each object still ends exactly its live ties, in the
+// order they were made.
+TEST_F(ObjectLinksTest, UntiesDuringAnEndingAndSqueezedListsKeepEachObjectsTiesInOrder) {
+    std::vector<ObjectLinks::LinkId> archerTies;
+    ObjectLinks::OwnerId untier = links.AddOwner([&](std::uint64_t entry) {
+        ended.push_back(entry);
+        links.Untie(archerTies[2]); // a later tie of the object being ended
+    });
+    archerTies.push_back(links.Tie(*archer, untier, 1, true));
+    archerTies.push_back(links.Tie(*target, owner, 2, true));
+    archerTies.push_back(links.Tie(*archer, owner, 3, true));
+    archerTies.push_back(links.Tie(*archer, owner, 4, true));
+    links.Deactivated(*archer);
+    EXPECT_EQ(ended, (std::vector<std::uint64_t>{1, 4}));
+    EXPECT_EQ(links.LinkCount(*target), 1u);
+
+    // Churn: most ties end at once, so the list is squeezed over and over while the
+    // object's chain empties and starts again.
+    ended.clear();
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t round = 0; round < 50; ++round) {
+        for (std::uint64_t i = 0; i < 10; ++i)
+            links.Untie(links.Tie(*target, owner, 10000 + i, true));
+        const ObjectLinks::LinkId kept = links.Tie(*archer, owner, 100 + round, false);
+        links.Untie(links.Tie(*archer, owner, 500 + round, true));
+        if (round % 7 == 3)
+            links.Untie(kept);
+        else
+            expected.push_back(100 + round);
+        if (round % 10 == 9) {
+            links.Deactivated(*archer); // the kept ties do not end with a switch-off
+            EXPECT_TRUE(ended.empty());
+        }
+    }
+    links.Destroyed(*archer);
+    EXPECT_EQ(ended, expected);
+    EXPECT_EQ(links.LinkCount(*archer), 0u);
+    EXPECT_EQ(links.Count(), 1u) << "only the target's first tie is left";
+}
+
 TEST_F(ObjectLinksTest, AnOwnerWithoutAWayToEndItsEntriesIsRefusedAndTiesNothing) {
     LogCapture log;
     const ObjectLinks::OwnerId refused = links.AddOwner({});

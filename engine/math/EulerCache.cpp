@@ -2,12 +2,21 @@
 
 #include "engine/math/Mathf.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
 namespace {
+
+// The angle's exact bits (a copy rather than std::bit_cast, which the web build's library
+// lacks).
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // yawPitch * (0, 0, s, c), the roll's product, without the four terms that multiply by the
 // roll's zeros. Those terms are each a zero (the factors are finite or all NaN, being made of
@@ -24,8 +33,8 @@ Quaternion TimesRoll(Quaternion a, float s, float c) {
 } // namespace
 
 Quaternion EulerCache::Euler(Vector3 degrees) {
-    const auto pitch = std::bit_cast<std::uint32_t>(degrees.x);
-    const auto yaw = std::bit_cast<std::uint32_t>(degrees.y);
+    const auto pitch = BitsOf(degrees.x);
+    const auto yaw = BitsOf(degrees.y);
     if (!held_ || pitch != pitchBits_ || yaw != yawBits_) {
         yawPitch_ = Quaternion::YawPitch(degrees.x, degrees.y);
         pitchBits_ = pitch;

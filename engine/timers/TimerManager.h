@@ -32,7 +32,8 @@ public:
     bool IsActive(Subscription subscription) const;
     std::size_t ActiveCount() const;
 
-    /// Runs the ticks that are due at `gameTime`, in due order; the runtime calls it once a frame.
+    /// Runs the ticks that are due at `gameTime`, timer by timer in the order the timers were
+    /// made (every due tick of one before the next); the runtime calls it once a frame.
     void Advance(double gameTime);
 
 private:
